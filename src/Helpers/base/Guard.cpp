@@ -1,0 +1,7 @@
+#include "Helpers/base/Guard.h"
+
+#include "Helpers/base/SourceStamp.h"
+
+VX_SOURCE_STAMP();
+
+void ReportCaughtException(const char* /*where*/) noexcept {}
