@@ -1,0 +1,38 @@
+#include "Helpers/base/Assert.h"
+
+#include <array>
+#include <atomic>
+
+#include "Helpers/base/Guard.h"
+#include "Helpers/base/SourceStamp.h"
+#include "Helpers/base/Text.h"
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
+
+VX_SOURCE_STAMP();
+
+namespace {
+
+std::atomic<bool> g_bReporting{false};      // taken by the thread that reports
+const char* g_pszLastExpression = nullptr;  // belongs to the holder of g_bReporting
+
+}  // namespace
+
+int AssertionFailed(const char* file, int line, const char* function, const char* expression) {
+    if (g_bReporting.exchange(true)) {
+        return 0;
+    }
+    if (expression != g_pszLastExpression) {
+        g_pszLastExpression = expression;
+        Guarded([&] {
+            std::array<char, 1024> text;
+            platform::ShowMessageBox({"Assertion Failed", FormatText(text, "%s(%i): %s expression='%s'", file,
+                                                                     line, function, expression)});
+            platform::DebugOutput(FormatText(text, "Assertion Failed: '%s'\r\n", expression));
+        });
+    }
+    platform::SleepMs(1);
+    g_bReporting = false;
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "platform/SettingsFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/SpecialFolder.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "vexmo/settings.ini";
+constexpr const char* kDefaultMachineFolders = "/etc/xdg";
+
+class Descriptor {
+public:
+    Descriptor(const fs::path& path, int flags) : m_number(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    ~Descriptor() {
+        if (m_number >= 0) {
+            close(m_number);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    /// Negative when the file did not open; every system call then fails.
+    int Number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+std::vector<fs::path> FilesOf(SettingsOwner owner) {
+    if (owner == SettingsOwner::User) {
+        const auto folder = SpecialFolderPath(SpecialFolder::Settings);
+        return folder ? std::vector{*folder / kFileName} : std::vector<fs::path>();
+    }
+    const char* list = std::getenv("XDG_CONFIG_DIRS");
+    std::istringstream folders(list && *list ? list : kDefaultMachineFolders);
+    std::vector<fs::path> files;
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.starts_with('/')) {
+            files.push_back(fs::path(folder) / kFileName);
+        }
+    }
+    return files;
+}
+
+// A missing file is an empty one. One that cannot be read is nothing, so that it is never replaced.
+std::optional<SettingsText> Load(const fs::path& file) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    if (error) {
+        return error == std::errc::no_such_file_or_directory ? std::optional(SettingsText("")) : std::nullopt;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    // Streamed to its end: another process may have put a new file in place since the size was taken.
+    if (size > 0 && !(text << stream.rdbuf())) {
+        return std::nullopt;
+    }
+    return SettingsText(text.str());
+}
+
+bool Replace(const fs::path& file, const std::string& text) {
+    const fs::path draft = file.string() + ".new";
+    const Descriptor out(draft, O_WRONLY | O_CREAT | O_TRUNC);
+    const bool done = write(out.Number(), text.data(), text.size()) == std::ssize(text) &&
+                      fsync(out.Number()) == 0 && rename(draft.c_str(), file.c_str()) == 0;
+    if (!done) {
+        unlink(draft.c_str());
+    }
+    return done;
+}
+
+}  // namespace
+
+std::optional<StoredValue> ReadSetting(SettingsOwner owner, std::string_view section, std::string_view name) {
+    for (const fs::path& file : FilesOf(owner)) {
+        const auto settings = Load(file);
+        if (auto value = settings ? settings->Get(section, name) : std::nullopt) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool WriteSetting(std::string_view section, std::string_view name, const StoredValue& value) {
+    const std::vector<fs::path> files = FilesOf(SettingsOwner::User);
+    if (files.empty()) {
+        return false;
+    }
+    // A file that the user has linked elsewhere stays linked.
+    std::error_code ignored;
+    const fs::path file = fs::weakly_canonical(files.front(), ignored);
+    fs::create_directories(file.parent_path(), ignored);
+
+    // The folder carries the lock, because every write replaces the file.
+    const Descriptor folder(file.parent_path(), O_RDONLY | O_DIRECTORY);
+    if (TEMP_FAILURE_RETRY(flock(folder.Number(), LOCK_EX)) != 0) {
+        return false;
+    }
+    auto settings = Load(file);
+    if (!settings) {
+        return false;
+    }
+    settings->Set(section, name, value);
+    return Replace(file, settings->Text());
+}
+
+}  // namespace platform
