@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include "Helpers/base/Geometry.h"
+
+class AEffGUIEditor;
+
+// The nine font slots and their measures, which all frames share. Window thread only.
+
+namespace VXUI {
+
+/// Verdana at 9, 11, 14 and 18 pixels, and five slots for fonts whose glyphs an editor cuts from an image.
+enum class EOGLFont { Tiny, Small, Medium, Large, Image0, Image1, Image2, Image3, Image4 };
+inline constexpr size_t kFontSlotCount = 9;
+
+int glFontHeight(EOGLFont font);
+/// In pixels. It needs no current context, but a frame must have been opened.
+int glTextWidth(std::string_view text, EOGLFont font);
+/// Has the next `glTextWidth` measure `text` in place of its own.
+void glOverrideNextTextWidth(std::string_view text);
+
+/// Where a character lies in a glyph image, with rows counted from the image's bottom.
+using GlyphSource = const CRect* (*)(char character);
+
+/// Sets up an image font: its measures from `source`, its picture from a bitmap of `textureSource`.
+void CacheGlyphRects(AEffGUIEditor* editor, EOGLFont font, AEffGUIEditor* textureSource, long bitmapId,
+                     GlyphSource source);
+/// Clears the editor's glyph textures and bitmaps without releasing them.
+void ResetDrawSlots(AEffGUIEditor* editor);
+
+}  // namespace VXUI
