@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/SettingsFile.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace platform;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+class SettingsFile : public testing::Test {
+protected:
+    SettingsFile() { setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1); }
+
+    static void Put(const fs::path& folder, const std::string& text) {
+        fs::create_directories(folder / "vexmo");
+        std::ofstream(folder / "vexmo/settings.ini") << text;
+    }
+    std::string Contents() const {
+        return (std::ostringstream() << std::ifstream(home / "vexmo/settings.ini").rdbuf()).str();
+    }
+    static std::optional<StoredValue> Read(const std::string& name) {
+        return ReadSetting(SettingsOwner::User, "s", name);
+    }
+
+    TempFolder home;
+};
+
+TEST_F(SettingsFile, IsReadableAndKeepsEveryKindOfValue) {
+    const std::pair<std::string, StoredValue> values[] = {
+        {"Number", -7}, {"a=b\n[c]", "\"100%\"\n[s]\nNumber = 1"s}, {"Bytes", std::vector<char>{0, -1}}};
+    for (const auto& [name, value] : values) {
+        ASSERT_TRUE(WriteSetting("s", name, 0));
+        ASSERT_TRUE(WriteSetting("s", name, value));
+        ASSERT_TRUE(WriteSetting("other", name, 1));
+    }
+    for (const auto& [name, value] : values) {
+        EXPECT_EQ(Read(name), value) << name;
+    }
+    EXPECT_THAT(Contents(), testing::StartsWith("[s]\nBytes = hex:00ff\n"));
+}
+
+TEST_F(SettingsFile, DamagedLinesReadAsMissingAndSurviveAWrite) {
+    const std::string damaged =
+        "\xff\0junk\n[s]\na = 12x\nb = \"open\nc = hex:0\nd = 99999999999\ne = \"%z\"\n"s;
+    Put(home.Path(), damaged + "f = 5\n[cut");
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        EXPECT_EQ(Read(name), std::nullopt) << name;
+    }
+    EXPECT_EQ(Read("f"), StoredValue(5));
+    ASSERT_TRUE(WriteSetting("s", "f", 6));
+    EXPECT_EQ(Contents(), damaged + "f = 6\n[cut\n");
+}
+
+TEST_F(SettingsFile, TheFirstMachineFolderWithTheValueAnswers) {
+    Put(home / "first", "[s]\na = 1\n");
+    Put(home / "second", "[s]\na = 2\nb = 3\n");
+    setenv("XDG_CONFIG_DIRS", ((home / "first").string() + "::" + (home / "second").string()).c_str(), 1);
+    EXPECT_EQ(ReadSetting(SettingsOwner::Machine, "s", "a"), StoredValue(1));
+    EXPECT_EQ(ReadSetting(SettingsOwner::Machine, "s", "b"), StoredValue(3));
+    EXPECT_EQ(Read("a"), std::nullopt);
+}
+
+TEST_F(SettingsFile, AFolderThatCannotBeWrittenAnswersFalse) {
+    std::ofstream(home / "vexmo") << "a file in the folder's place";
+    EXPECT_FALSE(WriteSetting("s", "a", 1));
+    EXPECT_EQ(Read("a"), std::nullopt);
+}
+
+TEST_F(SettingsFile, ProcessesThatWriteAtOnceAllKeepTheirValues) {
+    constexpr int kWriters = 4;
+    constexpr int kValuesEach = 10;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        if (fork() == 0) {
+            for (int i = writer * kValuesEach; i < (writer + 1) * kValuesEach; ++i) {
+                WriteSetting("s", std::to_string(i), i);
+            }
+            _exit(0);
+        }
+    }
+    for (int writer = 0; writer < kWriters; ++writer) {
+        wait(nullptr);
+    }
+    for (int i = 0; i < kWriters * kValuesEach; ++i) {
+        EXPECT_EQ(Read(std::to_string(i)), StoredValue(i));
+    }
+}
+
+}  // namespace
