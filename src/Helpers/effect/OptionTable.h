@@ -34,6 +34,7 @@ public:
 
     /// At most 1; 0 for an id that the table does not have.
     float Value(int id) const { return Has(id) ? std::min((*this)[id].value.load(), 1.0f) : 0.0f; }
+    float Default(int id) const { return Has(id) ? (*this)[id].defaultValue : 0.0f; }
 
     Option& operator[](int id) { return m_options[id - m_nFirstId]; }
     const Option& operator[](int id) const { return m_options[id - m_nFirstId]; }

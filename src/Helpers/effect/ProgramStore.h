@@ -43,7 +43,11 @@ public:
         Restoring& operator=(const Restoring&) = delete;
 
     private:
+        friend ProgramStore;
+
         ProgramStore& m_store;
+        const std::thread::id m_thread = std::this_thread::get_id();
+        Restoring* m_pNext = nullptr;
     };
 
     /// The store keeps the index of the current program in `current`.
@@ -112,7 +116,7 @@ private:
     ProgramBank m_live;
     VXProgram m_shadow;
     std::array<UndoRing, 2> m_rings;
-    std::vector<std::thread::id> m_restoringThreads;
+    Restoring* m_pRestoring = nullptr;  // a list of all that live
     int m_nOpenSteps = 0;
     std::atomic<int>& m_nCurrent;
     std::atomic<int> m_nHalf{0};

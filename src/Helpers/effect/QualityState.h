@@ -14,6 +14,7 @@ inline constexpr int kQualitySwitchSteps = 3;
 inline constexpr int kQualitySwitchOff = 1;
 inline constexpr int kQualitySwitchOn = 2;
 
+enum class QualityChoice { Rating, DitherMode, BitDepth, ReportLatency, OfflineRender, Wysiwyg };
 enum class LatencyStatus { None, WentDown, IncreaseRefused };
 
 /// Learns the length of the host's blocks, which an FFT filter can take off its latency.
@@ -69,4 +70,10 @@ struct QualityState {
     BlockSizeWatcher blockSize;
 
     bool LatencyReportPending() const { return reportLatencyPending || offlineRenderPending; }
+    /// Notes a choice, and that it waits. False when it is the choice already.
+    bool Take(QualityChoice choice, int step);
+    /// Sets and answers `status` for new settings whose FFT size less hop is `difference`.
+    LatencyStatus JudgeLatency(int difference, bool fixedByHost);
+    /// False when these are the settings already.
+    bool Engage(int newFftSize, int newHop, int newFlag);
 };

@@ -37,7 +37,7 @@ private:
     ParamValue& At(int offset);
     /// The entries of the step that has one end at `offset` and extends in `direction` (1 or -1).
     int StepLength(int offset, int direction);
-    int Replay(int offset, int direction, const Exchange& exchange);
+    void Replay(int offset, int direction, const Exchange& exchange);
     bool GrowingStepHolds(int id);
     void Append(ParamValue entry);
     ParamValue TakeBack();

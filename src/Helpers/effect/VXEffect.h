@@ -167,12 +167,12 @@ public:
 
     /// Steps count from 1; 0 changes nothing. `setParameter` calls the first three; the product calls the
     /// others from `ParameterChanged`.
-    void SetQualityRating(int rating);
-    void SetBitDepth(int step);
-    void SetReportLatency(int step);
-    void SetDitherMode(int step);
-    void SetOfflineRender(int step);
-    void SetWysiwyg(int step);
+    void SetQualityRating(int rating) { Choose(QualityChoice::Rating, rating); }
+    void SetBitDepth(int step) { Choose(QualityChoice::BitDepth, step); }
+    void SetReportLatency(int step) { Choose(QualityChoice::ReportLatency, step); }
+    void SetDitherMode(int step) { Choose(QualityChoice::DitherMode, step); }
+    void SetOfflineRender(int step) { Choose(QualityChoice::OfflineRender, step); }
+    void SetWysiwyg(int step) { Choose(QualityChoice::Wysiwyg, step); }
 
     void MaybeCheckForChangedLinkedQualitySetting();
     void MaybeUpdateQualityModeSettings();
@@ -254,8 +254,6 @@ protected:
     CTimeTracker m_processTime;  ///< the product's audio call times itself here
 
 private:
-    enum class QualityChoice { Rating, DitherMode, BitDepth, ReportLatency, OfflineRender, Wysiwyg };
-
     bool IsProgramParam(int id) const { return id >= 0 && id < numParams; }
 
     template <class... Arguments>
@@ -265,22 +263,24 @@ private:
         }
     }
 
-    void SetProgramParam(int id, float value);
     /// Lets the product and then the observer hear of a value that is in place.
     void React(int id, float previous);
-    /// The same for a program parameter that did not come through `setParameter`.
+    /// The same for a parameter that did not come through `setParameter`.
     void Announce(int id);
     void TellHost(int id);
-    void Reapply(const OptionTable& options);
+    void AnnounceAll(const OptionTable& options);
     void StepProgram(int distance);
+    void AnnounceProgramName();
     void Replay(std::vector<int> (ProgramStore::*replay)());
 
     void TakeWorkerTurn();
+    void DeleteEditor();
 
     void FollowQualityParameter(int id);
     /// Takes a choice into the state and its parameter; false when it changes nothing.
     bool TakeQualityChoice(QualityChoice choice, int step);
     void Choose(QualityChoice choice, int step);
+    bool IsRatingAllowed(int rating) const;
     void RunQualityIdle(uint32_t now);
     bool IsLatencyFixedByHost() const;
     void ReportLatency(int latency);
@@ -306,6 +306,7 @@ private:
     std::atomic<bool> m_bInIdle{false};
     std::atomic<bool> m_bInResume{false};
     std::atomic<bool> m_bInIoChange{false};
+    std::atomic<bool> m_bInRebuild{false};
     std::atomic<bool> m_bQualityLocked{false};
 
     // Written by the thread that is inside `fxIdle`.
