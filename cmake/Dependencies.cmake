@@ -14,7 +14,6 @@ pkg_check_modules(PORTAUDIO REQUIRED IMPORTED_TARGET portaudio-2.0)
 
 # Shared, so that the host and the plug-in run one event loop.
 find_library(FLTK_LIBRARY libfltk.so REQUIRED)
-find_library(FLTK_GL_LIBRARY libfltk_gl.so REQUIRED)
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

@@ -16,7 +16,7 @@ bool HasDisplay();
 bool IsWindowThread();
 
 /// One turn of the event loop: handles what is due, or waits up to `maxWaitMs` for something to happen.
-/// Before the first window it only sleeps.
+/// A signal ends the wait.
 void RunEventLoopOnce(uint32_t maxWaitMs);
 
 /// Calls `onTick` from the event loop every `periodMs` of real time; ticks that were missed are dropped. It

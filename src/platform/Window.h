@@ -18,7 +18,7 @@ class NativeWindow;
 class Window {
 public:
     /// A black window with a title bar, which the user cannot resize. `onCloseRequest` runs when the user
-    /// asks to close it, possibly in the middle of a drag or a popup menu. Null without a display.
+    /// asks to close it, possibly in the middle of a drag. Null without a display.
     static std::unique_ptr<Window> CreateTopLevel(std::string_view title, int width, int height,
                                                   std::function<void()> onCloseRequest);
 

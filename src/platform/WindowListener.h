@@ -1,9 +1,7 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/Coordinates.h"
+#include "platform/DragData.h"
 
 namespace platform {
 
@@ -45,14 +43,6 @@ struct KeyEvent {
     Key key = Key::Character;
     char character = 0;  ///< for `Key::Character`: ASCII, as on the key without Shift
     int modifiers = 0;   ///< `kShift`, `kControl`, `kAlt`
-};
-
-/// What another program drags: files, or else a text.
-struct DragData {
-    std::vector<std::string> files;  ///< paths; symbolic links are not followed
-    std::string text;
-
-    bool operator==(const DragData&) const = default;
 };
 
 /// Hears what happens to a `GlWindow`. Positions are in the window's pixels; `buttons` is the set of

@@ -1,0 +1,103 @@
+#include "platform/PopupMenu.h"
+
+#include <FL/Fl_Menu_Button.H>
+
+#include <deque>
+
+#include "platform/EventLoop.h"
+#include "platform/fltk/Label.h"
+#include "platform/fltk/NativeWindow.h"
+
+namespace platform {
+namespace {
+
+constexpr int kFontHeight = 12;
+constexpr uint32_t kOwnerCheckMs = 20;
+
+// A menu as FLTK takes it: one array, in which a blank row ends each level.
+class MenuTable {
+public:
+    explicit MenuTable(const std::vector<MenuItem>& items) { AddLevel(items); }
+
+    const Fl_Menu_Item& First() const { return m_rows.front(); }
+    bool IsEmpty() const { return m_labels.empty(); }
+
+private:
+    void AddLevel(const std::vector<MenuItem>& items) {
+        std::optional<size_t> previous;
+        for (const MenuItem& item : items) {
+            if (item.kind != MenuItem::Kind::Separator) {
+                previous = m_rows.size();
+                AddItem(item);
+            } else if (previous) {
+                m_rows[*previous].flags |= FL_MENU_DIVIDER;
+            }
+        }
+        m_rows.emplace_back();
+    }
+
+    void AddItem(const MenuItem& item) {
+        const bool opens = item.kind == MenuItem::Kind::Submenu && !item.items.empty();
+        Fl_Menu_Item& row = m_rows.emplace_back();
+        row.label(m_labels.emplace_back(EscapeLabel(item.text, "@&")).c_str());
+        row.argument(item.id);
+        if (item.ticked) {
+            row.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+        }
+        if (item.kind == MenuItem::Kind::Title) {
+            row.labelfont(FL_HELVETICA_BOLD);
+        }
+        if (opens) {
+            row.flags |= FL_SUBMENU;
+            AddLevel(item.items);
+        } else if (item.kind != MenuItem::Kind::Choice) {
+            row.deactivate();
+        }
+    }
+
+    std::vector<Fl_Menu_Item> m_rows;
+    std::deque<std::string> m_labels;
+};
+
+// FLTK has no call that closes a menu, but it does answer the Escape key.
+void DismissMenu() {
+    if (Fl_Window* menu = Fl::grab()) {
+        Fl::e_keysym = FL_Escape;
+        menu->handle(FL_KEYDOWN);
+    }
+}
+
+}  // namespace
+
+std::optional<int> RunPopupMenu(WindowHandle owner, Point where, const std::vector<MenuItem>& items) {
+    const MenuTable table(items);
+    if (!owner || table.IsEmpty() || Fl::grab()) {
+        return std::nullopt;
+    }
+    Fl_Widget_Tracker ownerTracker(FltkWindow(owner));
+    const Timer ownerCheck(kOwnerCheckMs, [&] {
+        if (ownerTracker.deleted()) {
+            DismissMenu();
+        }
+    });
+
+    Fl_Menu_Button look(0, 0, 0, 0);
+    look.box(FL_BORDER_BOX);
+    look.color(FL_LIGHT3);
+    look.textsize(kFontHeight);
+
+    Fl::first_window(FltkWindow(owner)->top_window());  // the one that FLTK grabs the pointer for
+
+    // FLTK takes the position as relative to the window of the latest event.
+    const Rect origin = ScreenRectOf(owner);
+    const int x = origin.x + where.x - (Fl::event_x_root() - Fl::event_x());
+    const int y = origin.y + where.y - (Fl::event_y_root() - Fl::event_y());
+    const Fl_Menu_Item* picked = table.First().pulldown(x, y, 0, 0, nullptr, &look);
+
+    if (ownerTracker.deleted() || !picked || picked->submenu() || !picked->active()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(picked->argument());
+}
+
+}  // namespace platform
