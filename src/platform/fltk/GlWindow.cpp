@@ -91,7 +91,7 @@ private:
             case FL_MOVE: Fl_Window::handle(event); return Fl::belowmouse() != this || OnMove();
             case FL_DRAG: return OnMove();
             case FL_RELEASE: return true;
-            case FL_LEAVE: Post([this] { m_listener.OnLeave(); }); return true;
+            case FL_LEAVE: return OnLeave();
             case FL_MOUSEWHEEL: return OnWheel();
             case FL_FOCUS: Fl_Window::handle(event); return true;  // an edit field comes first
             case FL_KEYDOWN: return OnKey(&WindowListener::OnKeyDown);
@@ -121,8 +121,16 @@ private:
     }
 
     bool OnMove() {
+        m_bHovered = true;
         Post([this, where = EventPosition(), buttons = EventButtons()] { m_listener.OnMove(where, buttons); },
              EventKind::Move);
+        return true;
+    }
+
+    bool OnLeave() {
+        if (std::exchange(m_bHovered, false)) {  // FLTK tells it more than once
+            Post([this] { m_listener.OnLeave(); });
+        }
         return true;
     }
 
@@ -181,6 +189,7 @@ private:
     std::optional<Timer> m_timer;
     std::array<::Cursor, kCursorGlyphs.size()> m_cursors{};
     CursorShape m_shape = CursorShape::Arrow;
+    bool m_bHovered = false;
     bool m_bAcceptsDrops = false;
     std::optional<Point> m_dragPosition;  // set while a drag is over the window
     DragData m_dragData;

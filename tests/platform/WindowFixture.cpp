@@ -1,0 +1,80 @@
+#include "WindowFixture.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+namespace {
+
+// A second client of the server.
+struct OtherProgram {
+    OtherProgram() {
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~OtherProgram() { XCloseDisplay(display); }
+
+    Atom Name(const char* name) const { return XInternAtom(display, name, False); }
+
+    Display* display = XOpenDisplay(nullptr);
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 1200, 950, 10, 10, 0, 0, 0);
+};
+
+OtherProgram& Other() {
+    static OtherProgram program;
+    return program;
+}
+
+}  // namespace
+
+std::vector<uint32_t> ScreenPixels(const platform::Rect& area) {
+    constexpr uint32_t kColorBits = 0xffffff;
+    XImage* image = XGetImage(fl_display, DefaultRootWindow(fl_display), area.x, area.y, area.width,
+                              area.height, AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            pixels.push_back(XGetPixel(image, x, y) & kColorBits);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void RequestClose(platform::WindowHandle window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = fl_xid(static_cast<Fl_Window*>(window));
+    event.xclient.message_type = Other().Name("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Other().Name("WM_DELETE_WINDOW"));
+    XSendEvent(Other().display, event.xclient.window, False, NoEventMask, &event);
+    XSync(Other().display, False);
+}
+
+void GiveKeyboardToAnotherProgram() {
+    XSetInputFocus(Other().display, Other().window, RevertToPointerRoot, CurrentTime);
+    XSync(Other().display, False);
+}
+
+bool OtherProgramHasKeyboard() {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(Other().display, &focus, &revertTo);
+    return focus == Other().window;
+}
+
+std::string PasteInAnotherProgram() {
+    const OtherProgram& other = Other();
+    const Atom property = other.Name("PASTED");
+    XConvertSelection(other.display, other.Name("CLIPBOARD"), other.Name("UTF8_STRING"), property,
+                      other.window, CurrentTime);
+    XEvent answer{};
+    XTextProperty pasted{};
+    if (!PumpUntil([&] { return XCheckTypedEvent(other.display, SelectionNotify, &answer); }) ||
+        !XGetTextProperty(other.display, other.window, &pasted, property)) {
+        return {};
+    }
+    std::string text(reinterpret_cast<const char*>(pasted.value), pasted.nitems);
+    XFree(pasted.value);
+    return text;
+}
