@@ -99,7 +99,7 @@ private:
             case FL_DND_ENTER:
             case FL_DND_DRAG: return OnDragOver();
             case FL_DND_LEAVE: return OnDragLeave();
-            case FL_DND_RELEASE: return m_dragPosition.has_value();  // asks for the FL_PASTE
+            case FL_DND_RELEASE: return m_bDragInside;  // asks for the FL_PASTE
             case FL_PASTE: return OnDrop();
             default: return Fl_Window::handle(event);
         }
@@ -155,32 +155,31 @@ private:
         if (!m_bAcceptsDrops) {
             return false;
         }
-        const Point where = EventPosition();
-        if (std::exchange(m_dragPosition, where)) {
-            Post([this, where] { m_listener.OnDragOver(where); });
+        m_dragPosition = EventPosition();
+        if (std::exchange(m_bDragInside, true)) {
+            Post([this, where = m_dragPosition] { m_listener.OnDragOver(where); });
         } else {
             m_dragData = FetchDragData();
-            Post([this, where, data = m_dragData] { m_listener.OnDragEnter(data, where); });
+            Post([this, where = m_dragPosition, data = m_dragData] { m_listener.OnDragEnter(data, where); });
         }
         return true;
     }
 
     bool OnDragLeave() {
-        if (std::exchange(m_dragPosition, std::nullopt)) {
+        if (std::exchange(m_bDragInside, false)) {
             Post([this] { m_listener.OnDragLeave(); });
         }
         return true;
     }
 
     bool OnDrop() {
-        const std::optional<Point> where = std::exchange(m_dragPosition, std::nullopt);
-        if (!where) {
+        if (!std::exchange(m_bDragInside, false)) {
             return false;
         }
         if (m_dragData == DragData()) {
             m_dragData = ParseDragData({Fl::event_text(), static_cast<size_t>(Fl::event_length())});
         }
-        Post([this, where, data = std::move(m_dragData)] { m_listener.OnDrop(data, *where); });
+        Post([this, where = m_dragPosition, data = m_dragData] { m_listener.OnDrop(data, where); });
         return true;
     }
 
@@ -191,7 +190,8 @@ private:
     CursorShape m_shape = CursorShape::Arrow;
     bool m_bHovered = false;
     bool m_bAcceptsDrops = false;
-    std::optional<Point> m_dragPosition;  // set while a drag is over the window
+    bool m_bDragInside = false;
+    Point m_dragPosition;
     DragData m_dragData;
 };
 
