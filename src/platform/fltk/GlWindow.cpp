@@ -94,8 +94,8 @@ private:
             case FL_LEAVE: return OnLeave();
             case FL_MOUSEWHEEL: return OnWheel();
             case FL_FOCUS: Fl_Window::handle(event); return true;  // an edit field comes first
-            case FL_KEYDOWN: return OnKey(&WindowListener::OnKeyDown);
-            case FL_KEYUP: return OnKey(&WindowListener::OnKeyUp);
+            case FL_KEYDOWN:
+            case FL_KEYUP: return OnKey(event == FL_KEYDOWN);
             case FL_DND_ENTER:
             case FL_DND_DRAG: return OnDragOver();
             case FL_DND_LEAVE: return OnDragLeave();
@@ -143,10 +143,12 @@ private:
         return true;
     }
 
-    bool OnKey(void (WindowListener::*handler)(const KeyEvent&)) {
+    bool OnKey(bool down) {
         const std::optional<KeyEvent> key = EventKey();
         if (key) {
-            Post([this, handler, key] { (m_listener.*handler)(*key); });
+            Post([this, down, event = *key] {
+                down ? m_listener.OnKeyDown(event) : m_listener.OnKeyUp(event);
+            });
         }
         return key.has_value();
     }
