@@ -60,7 +60,7 @@ inline constexpr int kMaxBands = 10;
 /// The two ends of a frequency range stay this far apart.
 inline constexpr float kMinRangeSpacing = 0.08f;
 
-enum class DynamicsShape { Sine, Triangle, Square, RandomRamp, RandomStep };
+enum class Waveform { Sine, Triangle, Square, RandomRamp, RandomStep };
 inline constexpr std::array kShapeNames{"Sine", "Triangle", "Square", "RND1", "RND2"};
 inline constexpr int kShapeCount = kShapeNames.size();
 

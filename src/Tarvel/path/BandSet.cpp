@@ -1,0 +1,196 @@
+#include "Tarvel/path/BandSet.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Helpers/base/SourceStamp.h"
+
+VX_SOURCE_STAMP();
+
+namespace {
+
+constexpr float kBandwidth = 0.001f;
+/// A resonator tuned lower than this is wider than its own frequency.
+constexpr float kLowestBandFrequency = 0.0012f;
+constexpr float kFadeStep = 1.0f / kGlideFrames;
+/// After so many checks every band has been compared with the plan.
+constexpr int kScansPerPlan = kMaxBands + 1;
+
+constexpr Lanes kRejectLanes{1, 1, 0, 0};
+
+}  // namespace
+
+void BandSet::Process(Run run, float mix) {
+    // The reject lanes carry the two channels down the chain of notches; the pass lanes gather the sums.
+    std::array<Lanes, kSubBlockFrames> input;
+    std::array<Lanes, kSubBlockFrames> signal;
+    const std::size_t frames = run.size();
+    for (std::size_t i = 0; i < frames; ++i) {
+        input[i] = signal[i] = Lanes{run[i].left, run[i].right, 0, 0};
+    }
+
+    // A section waits on its own last output, so two at a time cost little more than one.
+    const int slotCount = m_nActive + (m_bRetuning ? 1 : 0);
+    int slot = 0;
+    for (; slot + 2 <= slotCount; slot += 2) {
+        RunSlots<2>(slot, {input.data(), frames}, {signal.data(), frames});
+    }
+    if (slot < slotCount) {
+        RunSlots<1>(slot, {input.data(), frames}, {signal.data(), frames});
+    }
+
+    for (std::size_t i = 0; i < frames; ++i) {
+        const Stereo notched{signal[i][kRejectLeft], signal[i][kRejectRight]};
+        const Stereo picked{signal[i][kPassLeft], signal[i][kPassRight]};
+        run[i] = Crossfade(run[i], notched + picked, mix);
+    }
+}
+
+template <int kCount>
+void BandSet::RunSlots(int first, std::span<const Lanes> dry, std::span<Lanes> signal) {
+    std::array<Section<Lanes>, kCount> filters;
+    std::array<Lanes, kCount> weights;
+    std::array<Lanes, kCount> steps;
+#pragma GCC unroll 2
+    for (int k = 0; k < kCount; ++k) {
+        filters[k] = m_slots[first + k].filters;
+        weights[k] = Lanes{} + m_weights[first + k].value;
+        steps[k] = Lanes{} + m_weights[first + k].step;
+    }
+
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        Lanes frame = signal[i];
+#pragma GCC unroll 2
+        for (int k = 0; k < kCount; ++k) {
+            const Lanes filtered = filters[k].Process(__builtin_shufflevector(frame, dry[i], 0, 1, 4, 5));
+            // The weight crossfades a notch in, and scales what a band-pass adds.
+            frame = (1 - weights[k] * kRejectLanes) * frame + weights[k] * filtered;
+            weights[k] += steps[k];
+        }
+        signal[i] = frame;
+    }
+
+#pragma GCC unroll 2
+    for (int k = 0; k < kCount; ++k) {
+        m_slots[first + k].filters = filters[k];
+        m_weights[first + k].value = weights[k][0];
+    }
+}
+
+void BandSet::Modulate(int band, float weight) {
+    m_weights[band].step = (weight - m_weights[band].value) / kWeightRampFrames;
+}
+
+void BandSet::Rest() {
+    if (m_state == State::Changing) {
+        return;
+    }
+    for (int band = 0; band < m_nActive; ++band) {
+        Modulate(band, 1);
+    }
+    if (m_state == State::ChangePending) {
+        m_state = State::RestoringWeights;
+    } else if (m_state == State::RestoringWeights) {
+        m_weights.fill({});
+        m_state = State::Changing;
+    }
+}
+
+void BandSet::SetPlan(const BandPlan& plan) {
+    m_plan = plan;
+    m_nScanCount = 0;
+}
+
+void BandSet::StepTowardPlan() {
+    FinishFade();
+    if (m_nActive == m_plan.count && m_nScanCount == kScansPerPlan) {
+        m_state = State::Settled;
+    } else if (m_state == State::Settled) {
+        m_state = State::ChangePending;
+    }
+    if (m_state != State::Changing) {
+        return;
+    }
+    if (m_nActive > m_plan.count) {
+        RemoveBand();
+    } else if (m_nActive < m_plan.count) {
+        AddBand();
+    } else {
+        CheckNextBand();
+    }
+}
+
+void BandSet::FinishFade() {
+    if (m_nFadingBand == kNone) {
+        return;
+    }
+    const int band = std::exchange(m_nFadingBand, kNone);
+    m_weights[band].step = 0;
+    if (std::exchange(m_bRetuning, false)) {
+        // The successor takes the band's place, and the old filters become the spare.
+        std::rotate(m_slots.begin() + band, m_slots.begin() + band + 1, m_slots.begin() + m_nActive + 1);
+        m_weights[band].value = m_weights[m_nActive].value = 1;
+        m_weights[band + 1].step = 0;
+    }
+}
+
+void BandSet::RemoveBand() {
+    if (Weight& last = m_weights[m_nActive - 1]; last.value == 0) {
+        last.value = 1;
+        --m_nActive;
+    }
+    if (m_nActive > m_plan.count) {
+        m_nFadingBand = m_nActive - 1;
+        m_weights[m_nFadingBand].step = -m_weights[m_nFadingBand].value * kFadeStep;
+    }
+}
+
+void BandSet::AddBand() {
+    m_nFadingBand = m_nActive++;
+    Tune(m_slots[m_nFadingBand], m_plan.bands[m_nFadingBand]);
+    m_weights[m_nFadingBand] = {0, kFadeStep};
+}
+
+void BandSet::CheckNextBand() {
+    ++m_nScanCount;
+    if (++m_nScanIndex >= m_plan.count) {
+        m_nScanIndex = 0;
+    }
+    if (m_plan.count > 0 && m_slots[m_nScanIndex].tuning != m_plan.bands[m_nScanIndex]) {
+        RetuneBand(m_nScanIndex);
+    }
+}
+
+void BandSet::RetuneBand(int band) {
+    const int successor = band + 1;
+    std::shift_right(m_slots.begin() + successor, m_slots.begin() + m_nActive + 1, 1);
+    m_slots[successor] = {};
+    Tune(m_slots[successor], m_plan.bands[band]);
+    m_weights[band] = {1, -kFadeStep};
+    m_weights[successor] = {0, kFadeStep};
+    m_nFadingBand = band;
+    m_bRetuning = true;
+}
+
+void BandSet::Tune(Slot& slot, BandTuning tuning) {
+    slot.tuning = tuning;
+    slot.filters.TuneLane(kRejectLeft, DesignBandReject(tuning.toRight, kBandwidth));
+    slot.filters.TuneLane(kPassRight, DesignBandPass(tuning.toRight, kBandwidth));
+    slot.filters.TuneLane(kRejectRight, DesignBandReject(tuning.toLeft, kBandwidth));
+    slot.filters.TuneLane(kPassLeft, DesignBandPass(tuning.toLeft, kBandwidth));
+    NeutraliseLowBandFilters(slot);
+}
+
+// A band-pass that lets everything through adds the whole input to its channel once more: some 6 dB for
+// the first. Stored settings rely on that level.
+void BandSet::NeutraliseLowBandFilters(Slot& slot) {
+    constexpr SectionCoefficients kPassThrough;
+    if (slot.tuning.toRight < kLowestBandFrequency) {
+        slot.filters.TuneLane(kRejectLeft, kPassThrough);
+        slot.filters.TuneLane(kPassRight, kPassThrough);
+    }
+    if (slot.tuning.toLeft < kLowestBandFrequency) {
+        slot.filters.TuneLane(kRejectRight, kPassThrough);
+        slot.filters.TuneLane(kPassLeft, kPassThrough);
+    }
+}

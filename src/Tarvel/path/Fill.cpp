@@ -1,0 +1,37 @@
+#include "Tarvel/path/Fill.h"
+
+#include "Helpers/base/SourceStamp.h"
+
+VX_SOURCE_STAMP();
+
+namespace {
+
+// Fractions of the sample rate: at 44.1 kHz the bands lie at 733 Hz and 3644 Hz.
+constexpr float kLeftBand = 0.016625f;
+constexpr float kRightBand = 0.082625f;
+constexpr float kBandwidth = 0.01f;
+
+}  // namespace
+
+Fill::Fill() {
+    m_filters.TuneLane(kRejectLeft, DesignBandReject(kLeftBand, kBandwidth));
+    m_filters.TuneLane(kRejectRight, DesignBandReject(kRightBand, kBandwidth));
+    m_filters.TuneLane(kPassLeft, DesignBandPass(kLeftBand, kBandwidth));
+    m_filters.TuneLane(kPassRight, DesignBandPass(kRightBand, kBandwidth));
+}
+
+void Fill::Process(Run run, float mix) {
+    Section<Lanes> filters = m_filters;
+    for (Stereo& frame : run) {
+        const Lanes split = filters.Process(Lanes{frame.left, frame.right, frame.left, frame.right});
+        const Stereo rest{split[kRejectLeft], split[kRejectRight]};
+        const Stereo late{m_leftLine.Process(split[kPassLeft]), m_rightLine.Process(split[kPassRight])};
+        frame = Crossfade(frame, late + rest, mix);
+    }
+    m_filters = filters;
+}
+
+void Fill::SetDelay(float delay) {
+    m_leftLine.SetDelay(delay);
+    m_rightLine.SetDelay(delay);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Helpers/dsp/FilterDesign.h"
+
+/// Four floats that the processor works on at once.
+using Lanes [[gnu::vector_size(4 * sizeof(float))]] = float;
+
+/// A second-order section, or with `Lanes` four of them side by side. It is small enough for a loop to work
+/// on a local copy, which then lives in registers. Silent until it is tuned; tuning keeps the history.
+template <class T>
+class Section {
+public:
+    void Tune(const SectionCoefficients& c) {
+        m_a0 = c.a0;
+        m_a1 = c.a1;
+        m_a2 = c.a2;
+        m_b1 = c.b1;
+        m_b2 = c.b2;
+    }
+
+    void TuneLane(int lane, const SectionCoefficients& c) {
+        m_a0[lane] = c.a0;
+        m_a1[lane] = c.a1;
+        m_a2[lane] = c.a2;
+        m_b1[lane] = c.b1;
+        m_b2[lane] = c.b2;
+    }
+
+    T Process(T x) {
+        const T y = m_a0 * x + m_a1 * m_x1 + m_a2 * m_x2 + m_b1 * m_y1 + m_b2 * m_y2;
+        m_x2 = m_x1;
+        m_x1 = x;
+        m_y2 = m_y1;
+        m_y1 = y;
+        return y;
+    }
+
+private:
+    T m_a0{}, m_a1{}, m_a2{}, m_b1{}, m_b2{};
+    T m_x1{}, m_x2{}, m_y1{}, m_y2{};
+};
+
+/// How the band filters of both channels share four lanes.
+enum BandLane { kRejectLeft, kRejectRight, kPassLeft, kPassRight };

@@ -1,0 +1,65 @@
+#include "Tarvel/path/SplitDelay.h"
+
+#include <utility>
+
+#include "Helpers/base/SourceStamp.h"
+
+VX_SOURCE_STAMP();
+
+namespace {
+
+// The cutoffs, as fractions of the sample rate, between which a single-precision biquad is stable. Rates
+// from 44.1 to 192 kHz never reach them.
+constexpr float kLowestCutoff = 0.0001f;
+constexpr float kHighestCutoff = 0.499f;
+
+SectionCoefficients DesignCut(BiquadType type, float cutoff, float sampleRate) {
+    constexpr float kQ = 1;
+    constexpr float kGain = 1;
+    const float stable = Limit(cutoff, kLowestCutoff * sampleRate, kHighestCutoff * sampleRate);
+    return DesignBiquad(stable, kQ, sampleRate, kGain, type);
+}
+
+}  // namespace
+
+inline float SplitDelay::Delayed(float sample) {
+    const float delayed = m_line.Process(sample);
+    if (m_nFadeFramesLeft == 0) {
+        return delayed;
+    }
+    const float progress = static_cast<float>(kGlideFrames - m_nFadeFramesLeft) / kGlideFrames;
+    const float faded = Crossfade(delayed, m_nextLine.Process(sample), progress);
+    if (--m_nFadeFramesLeft == 0) {
+        std::swap(m_line, m_nextLine);
+    }
+    return faded;
+}
+
+void SplitDelay::Process(Run run, float width) {
+    Section<float> lowPass = m_lowPass;
+    Section<float> highPass = m_highPass;
+    for (Stereo& frame : run) {
+        const float mid = (frame.left + frame.right) * 0.5f;
+        const float side = highPass.Process(lowPass.Process(Delayed(mid))) * width;
+        frame = {frame.left + side, frame.right - side};
+    }
+    m_lowPass = lowPass;
+    m_highPass = highPass;
+}
+
+void SplitDelay::SetBand(float lowCutoff, float highCutoff, float sampleRate) {
+    m_highPass.Tune(DesignCut(BiquadType::HighPass, lowCutoff, sampleRate));
+    m_lowPass.Tune(DesignCut(BiquadType::LowPass, highCutoff, sampleRate));
+}
+
+void SplitDelay::StepTowardDelay() {
+    if (m_line.GetDelay() != m_nTargetDelay && m_nFadeFramesLeft == 0) {
+        SetDelayState(m_nextLine, m_line);
+        m_nextLine.SetDelay(m_nTargetDelay);
+        m_nFadeFramesLeft = kGlideFrames;
+    }
+}
+
+void SplitDelay::SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source) {
+    target = source;  // of one size, so nothing is allocated
+}

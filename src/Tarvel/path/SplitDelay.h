@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Helpers/dsp/DelayFilter.h"
+#include "Tarvel/path/Section.h"
+#include "Tarvel/path/Stereo.h"
+
+/// Widening by time difference (ITD). A delayed, band-limited copy of the middle is added to the left channel
+/// and taken from the right, so it cancels in mono.
+class SplitDelay {
+public:
+    void Process(Run run, float width);
+
+    /// Hz. At once.
+    void SetBand(float lowCutoff, float highCutoff, float sampleRate);
+
+    /// Frames. The delay moves there by a crossfade, which `StepTowardDelay` starts once in `kGlideFrames`.
+    void SetTargetDelay(int delay) { m_nTargetDelay = Limit(delay, 0, kMaxDelay); }
+    void StepTowardDelay();
+
+private:
+    static void SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source);
+    float Delayed(float sample);
+
+    CDelayFilter<float> m_line{kMaxDelay, false};
+    CDelayFilter<float> m_nextLine{kMaxDelay, false};  ///< runs only during a crossfade
+    int m_nTargetDelay = 0;
+    int m_nFadeFramesLeft = 0;
+    Section<float> m_lowPass;
+    Section<float> m_highPass;
+};

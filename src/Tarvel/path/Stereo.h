@@ -1,0 +1,42 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+/// A value for each channel: two samples, two gains, two peaks.
+struct Stereo {
+    float left = 0;
+    float right = 0;
+
+    friend Stereo operator+(Stereo a, Stereo b) { return {a.left + b.left, a.right + b.right}; }
+    friend Stereo operator*(Stereo a, Stereo b) { return {a.left * b.left, a.right * b.right}; }
+    friend Stereo operator*(Stereo a, float b) { return {a.left * b, a.right * b}; }
+
+    float Larger() const { return std::max(left, right); }
+};
+
+inline Stereo Max(Stereo a, Stereo b) {
+    return {std::max(a.left, b.left), std::max(a.right, b.right)};
+}
+
+inline Stereo Abs(Stereo a) {
+    return {std::abs(a.left), std::abs(a.right)};
+}
+
+/// `from` at a mix of 0, `to` at 1.
+template <class T>
+T Crossfade(T from, T to, float mix) {
+    return from * (1 - mix) + to * mix;
+}
+
+/// Frames between two control steps. Every stage works on a run, in place.
+using Run = std::span<Stereo>;
+using ConstRun = std::span<const Stereo>;
+
+/// Gains and levels are brought up to date after this many frames, so no run is longer.
+inline constexpr int kSubBlockFrames = 128;
+/// Glides move, and bands and delays start their crossfades, once in this many frames.
+inline constexpr int kGlideFrames = 1024;
+/// The longest delay of any line, in frames.
+inline constexpr int kMaxDelay = 65536;
