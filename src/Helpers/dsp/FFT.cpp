@@ -59,12 +59,18 @@ public:
         const std::scoped_lock lock(g_plannerMutex);
         m_pForward = Api::PlanForward(length, m_samples.data(), AsBins(m_bins.data()), kPlanFlags);
         m_pBackward = Api::PlanBackward(length, AsBins(m_bins.data()), m_samples.data(), kPlanFlags);
+        ++s_nAlive;
     }
 
     ~Plans() {
         const std::scoped_lock lock(g_plannerMutex);
         Api::Destroy(m_pForward);
         Api::Destroy(m_pBackward);
+        // The planner's tables would be lost when the library is unloaded. They are ours alone to free,
+        // because FFTW is linked in privately.
+        if (--s_nAlive == 0) {
+            Api::Cleanup();
+        }
     }
 
     Plans(const Plans&) = delete;
@@ -109,6 +115,8 @@ private:
     static T* Usable(T* callers, std::vector<T>& own) {
         return Api::AlignmentOf(callers) == Api::AlignmentOf(own.data()) ? callers : own.data();
     }
+
+    static inline int s_nAlive = 0;  ///< under the planner's mutex
 
     std::vector<T> m_samples;
     std::vector<T> m_bins;  ///< real and imaginary parts in turn

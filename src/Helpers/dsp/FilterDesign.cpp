@@ -52,6 +52,11 @@ SectionCoefficients Shelf(double cosine, double alpha, double gain, double side)
                    -(sum + difference * c - slope), sum + difference * c + slope);
 }
 
+/// The poles that the Butterworth low-pass and high-pass share, under the zeros edge + middle/z + edge/z^2.
+SectionCoefficients Butterworth(double k, double damping, double edge, double middle) {
+    return Section(edge, middle, edge, 2 * (1 - k * k), k * damping - 1 - k * k, k * k + k * damping + 1);
+}
+
 }  // namespace
 
 SectionCoefficients DesignBandReject(float frequency, float bandwidth) {
@@ -93,6 +98,19 @@ SectionCoefficients DesignBiquad(float frequency, float q, float sampleRate, flo
                                     static_cast<float>(fraction / (kResonatorQScale * q + kRejectQOffset)));
         case BiquadType::Unchanged: break;
     }
+    return {};
+}
+
+SectionCoefficients DesignButterworthLowPass(float k, float damping) {
+    const double square = double{k} * k;
+    return Butterworth(k, damping, square, 2 * square);
+}
+
+SectionCoefficients DesignButterworthHighPass(float k, float damping) {
+    return Butterworth(k, damping, 1, -2);
+}
+
+SectionCoefficients DesignButterworthPassThrough(float /*k*/, float /*damping*/) {
     return {};
 }
 

@@ -32,6 +32,11 @@ SectionCoefficients DesignBandPass(float frequency, float bandwidth);
 /// which reach its square. No argument is checked.
 SectionCoefficients DesignBiquad(float frequency, float q, float sampleRate, float gain, BiquadType type);
 
+/// `k` is the prewarped cutoff and `damping` is 1 / Q.
+SectionCoefficients DesignButterworthLowPass(float k, float damping);
+SectionCoefficients DesignButterworthHighPass(float k, float damping);
+SectionCoefficients DesignButterworthPassThrough(float k, float damping);
+
 /// The analogue frequency that the bilinear transform maps to `frequency`.
 float Prewarp(float frequency, float sampleRate);
 double Prewarp(double frequency, double sampleRate);
