@@ -14,7 +14,13 @@ struct ERect {
 
 /// A key as the host hands it to an editor.
 struct KeyCode {
-    static constexpr uint8_t kTab = 2;         ///< in `virt`
+    // In `virt`.
+    static constexpr uint8_t kTab = 2;
+    static constexpr uint8_t kLeft = 11;
+    static constexpr uint8_t kUp = 12;
+    static constexpr uint8_t kRight = 13;
+    static constexpr uint8_t kDown = 14;
+
     static constexpr uint8_t kShift = 1 << 0;  ///< in `modifier`
 
     int32_t character = 0;

@@ -101,6 +101,11 @@ protected:
 
     /// 1 for a value of 0, else 0.
     float toggledValue() const { return value == 0.0f ? 1.0f : 0.0f; }
+    /// The whole mouse handler of a button whose clicks are commands rather than edits.
+    void toggleOnLeftClick(const CDrawContext* context, long buttons);
+    /// Sets the value and has it drawn at once, ahead of a listener that may take its time.
+    void showClickedValue(float clicked);
+
     /// Draws one of the `count` pictures that are stacked in the background, when there is one.
     void drawBackgroundBand(int index, int count) const;
     /// The lower half of the background when `on`, else the upper.
