@@ -1,0 +1,87 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Helpers/dsp/DelayFilter.h"
+#include "support/AllocationCounter.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+/// The line's answers to the samples `first` ... `last`.
+template <class Line>
+std::vector<float> Ramp(Line& line, int first, int last) {
+    std::vector<float> out;
+    for (int value = first; value <= last; ++value) {
+        out.push_back(line.Process(static_cast<float>(value)));
+    }
+    return out;
+}
+
+TEST(DelayFilter, DelaysByWholeSamplesAcrossTheEndOfItsBuffer) {
+    CDelayFilter<float> line(4, true);
+    EXPECT_THAT(Ramp(line, 1, 6), ElementsAre(0, 0, 0, 0, 1, 2));
+    line.SetDelay(1);
+    EXPECT_THAT(Ramp(line, 7, 12), ElementsAre(6, 7, 8, 9, 10, 11));
+    line.Clear();
+    EXPECT_THAT(Ramp(line, 1, 2), ElementsAre(0, 1));
+}
+
+TEST(DelayFilter, DelayStaysBetweenZeroAndTheMaximum) {
+    const auto check = [](auto line) {
+        line.SetDelay(-3);
+        EXPECT_THAT(Ramp(line, 1, 6), ElementsAre(1, 2, 3, 4, 5, 6));
+        line.SetDelay(100000);
+        EXPECT_THAT(Ramp(line, 7, 8), ElementsAre(3, 4));
+    };
+    check(CDelayFilter<float>(4, false));
+    check(CFloatDelayFilter<float>(4, false));
+}
+
+TEST(DelayFilter, AFilledDelayHoldsInsteadOfReplaying) {
+    for (int written = 8; written < 17; ++written) {
+        CDelayFilter<float> line(8, false);
+        line.SetDelay(2);
+        Ramp(line, -written, 0);
+        line.SetDelayFilled(5);
+        EXPECT_THAT(Ramp(line, 1, 6), ElementsAre(-1, -1, -1, -1, 0, 1));
+        line.SetDelayFilled(1000);
+        EXPECT_THAT(Ramp(line, 7, 11), ElementsAre(2, 2, 2, 2, 3));
+        line.SetDelayFilled(1);
+        EXPECT_THAT(Ramp(line, 12, 13), ElementsAre(11, 12));
+    }
+}
+
+TEST(DelayFilter, AssignmentCopiesTheHistoryWithoutAllocating) {
+    CDelayFilter<float> source(4, true);
+    CDelayFilter<float> copy(4, false);
+    Ramp(source, 1, 6);
+    const AllocationCounter allocations;
+    copy = source;
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_THAT(Ramp(copy, 7, 8), ElementsAre(3, 4));
+}
+
+TEST(FloatDelayFilter, InterpolatesAParabolaExactly) {
+    CFloatDelayFilter<double> line(7, false);
+    line.SetDelay(2.25f);
+    for (int i = 0; i < 30; ++i) {
+        const double out = line.Process(i * i);
+        if (i >= 4) {
+            EXPECT_DOUBLE_EQ(out, (i - 2.25) * (i - 2.25));
+        }
+    }
+}
+
+TEST(FloatDelayFilter, APositionJustUnderZeroReadsTheStartOfTheBuffer) {
+    CFloatDelayFilter<float> line(65536, false);
+    line.SetDelay(std::nextafter(3.0f, 4.0f));
+    const std::vector<float> out = Ramp(line, 1, 65545);
+    for (int i = 65530; i < 65545; ++i) {
+        EXPECT_NEAR(out[i], i + 1 - 3, 0.1);
+    }
+}
+
+}  // namespace
