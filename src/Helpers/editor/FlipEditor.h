@@ -18,12 +18,14 @@
 #include "toolkit/AEffGUIEditor.h"
 #include "toolkit/Control.h"
 #include "toolkit/Renderer.h"
+#include "toolkit/Slider.h"
 
 class CColorBoundaryPicker;
 class CColorPicker;
 class CFiniteStatesButton;
 class CInvisibleButton;
 class COnOffButtonExtended;
+class COptionMenuExtended;
 class CPickableColor;
 class CPresetBrowser;
 class CRadioButton;
@@ -35,10 +37,7 @@ class VXEffect;
 
 namespace VXUI {
 class CAnimKnob;
-class CHorizontalSlider;
 class CKickButton;
-class COptionMenuExtended;
-class CVerticalSlider;
 }  // namespace VXUI
 
 /// What a control tells its editor apart from its value.
@@ -170,9 +169,9 @@ public:
                                                              CPoint handleOffset);
     VXUI::CVerticalSlider* AddVerticalSliderNoBackground(const CRect& area, long handleBitmapId, long tag,
                                                          int minPos, int maxPosAdjust, CPoint handleOffset);
-    VXUI::COptionMenuExtended* AddOptionMenu(const CRect& area, const char* const* items, long tag);
-    VXUI::COptionMenuExtended* AddOptionMenu(const CPoint& position, const char* const* items, long bitmapId,
-                                             long clickBitmapId, long tag, VXUI::EOGLFont font);
+    COptionMenuExtended* AddOptionMenu(const CRect& area, const char* const* items, long tag);
+    COptionMenuExtended* AddOptionMenu(const CPoint& position, const char* const* items, long bitmapId,
+                                       long clickBitmapId, long tag, VXUI::EOGLFont font);
     /// It starts at 0, whatever its parameter's value.
     CTextButton* AddTextButton(const CRect& area, std::string_view text, VXUI::EOGLFont font, long tag);
     CTextDrag* AddTextDrag(const CRect& area, long tag, VXUI::EOGLFont font, long bitmapId,
