@@ -143,8 +143,8 @@ constexpr Preset kPresets[] = {
         Set(Acuity, 0.48), Set(DynamicsSpeed, 0.78), Set(DynamicsDepth, 0.45)}},
     // A little more side and no delay, so transients stay as they are.
     {"Mastering 1", {
-        Set(IidWidth, 0.18), Set(LinearWidth, 0.59), Set(IidFocusLower, 0.4), Set(IidFocusUpper, 0.92),
-        Set(IidLowBound, 0.4)}},
+        Set(IidWidth, 0.3), Set(LinearWidth, 0.61), Set(IidFocusLower, 0.36), Set(IidFocusUpper, 0.92),
+        Set(IidLowBound, 0.36)}},
     // A firmer middle under a wider top.
     {"Mastering 2", {
         Set(IidWidth, 0.12), Bands(8), Set(LinearWidth, 0.44), Set(IidFocusLower, 0.5),

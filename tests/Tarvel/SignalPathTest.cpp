@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <limits>
+#include <random>
+#include <thread>
+
+#include "ReferenceModel.h"
+#include "Rig.h"
+#include "support/AllocationCounter.h"
+#include "support/FakeClock.h"
+
+namespace {
+
+using enum ParamId;
+using signals::Db;
+using signals::MaxDifference;
+using signals::Rms;
+
+class SignalPath : public testing::Test {
+protected:
+    FakeClock clock;
+};
+
+bool IsFinite(const Audio& audio) {
+    const auto finite = [](float sample) { return std::isfinite(sample); };
+    return std::ranges::all_of(audio.left, finite) && std::ranges::all_of(audio.right, finite);
+}
+
+double Difference(const Audio& a, const Audio& b) {
+    return std::max(MaxDifference(a.left, b.left), MaxDifference(a.right, b.right));
+}
+
+void SwitchEverythingOn(Rig& rig) {
+    rig.Set({{IidFocusLower, 0.3f}, {ItdEnabled, 1}, {ItdFill, 1}, {Dynamics, 1}, {DynamicsSpeed, 1}});
+}
+
+/// 0 and 1 as often as everything between them.
+float RandomValue(std::mt19937& random) {
+    return std::clamp(std::uniform_real_distribution(-0.5f, 1.5f)(random), 0.0f, 1.0f);
+}
+
+/// The product beside the plain model, fed the same noise in blocks of random lengths.
+struct Twins {
+    Twins(float sampleRate, uint32_t seed) : rig(sampleRate), model(rig.effect), random(seed) {}
+
+    void Set(std::initializer_list<Change> changes) {
+        for (const auto [id, value] : changes) {
+            rig.effect.Set(id, value);
+            model.ParameterChanged(Id(id));
+        }
+    }
+
+    testing::AssertionResult AgreeFor(int glideSteps) {
+        constexpr std::array kLongest{2, 130, 700, 5000};
+        for (int left = glideSteps * kGlideFrames; left > 0;) {
+            const int frames = std::min<int>(left, random() % kLongest[random() % kLongest.size()]);
+            Audio input = StereoNoise(frames, random());
+            Audio expected = input;
+            model.Process(expected.left, expected.right);
+
+            Audio separate = Silence(frames);
+            Audio& output = random() % 2 == 0 ? input : separate;
+            float* inputs[] = {input.left.data(), input.right.data()};
+            float* outputs[] = {output.left.data(), output.right.data()};
+            rig.effect.processReplacing(inputs, outputs, frames);
+
+            // Far below one rounding step of the signal: only a muted channel may differ at all.
+            if (const double difference = Difference(output, expected); difference > 1e-11) {
+                return testing::AssertionFailure()
+                       << "off by " << difference << ", " << left << " frames early";
+            }
+            left -= frames;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    Rig rig;
+    ReferenceModel model;
+    std::mt19937 random;
+};
+
+TEST_F(SignalPath, EqualsThePlainModelThroughEveryKindOfChange) {
+    Twins twins(44100, 1);
+    int line = 0;
+    const auto play = [&](int glideSteps, std::initializer_list<Change> changes) {
+        twins.Set(changes);
+        ASSERT_TRUE(twins.AgreeFor(glideSteps)) << "in scene " << line;
+        ++line;
+    };
+    play(40, {});
+    play(30, {{IidFocusLower, 0.3f}, {ItdEnabled, 1}, {ItdFill, 1}});
+    play(30, {{IidResolution, 0.2f}, {Acuity, 0.1f}});  // shrinks past the scan index
+    play(3, {{IidResolution, 0.9f}, {IidInvert, 1}});
+    play(2, {{IidHighBound, 0.5f}});  // changes of mind during a fade
+    play(30, {{IidHighBound, 1}, {ItdHighBound, 1}, {ItdLowBound, 0}, {Acuity, 0}});
+    play(20, {{IidLowBound, 0.92f}});  // no band left
+    play(25, {{IidLowBound, 0}, {Dynamics, 1}, {DynamicsSpeed, 1}, {DynamicsDepth, 1}, {Acuity, 1}});
+    for (const float shape : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        play(95, {{DynamicsShape, shape}});
+    }
+    play(70, {{IidFocusUpper, 0.7f}});  // waits for the modulation to die away
+    play(30, {{Dynamics, 0}, {PhaseInvert, 1}, {PhaseShift, 1}, {LinearWidth, 1}, {Balance, 0.75f}});
+    play(10, {{SoloLeft, 1}, {Mono, 1}, {PhaseShift, 0.3f}});
+    play(10, {{SoloRight, 1}, {Balance, 0.2f}, {AutoTrim, 1}, {AutoLevelRight, 0.9f}});
+    play(110, {{SoloRight, 0}, {Balance, 1}, {Bypass, 1}, {IidEnabled, 0}, {ItdEnabled, 0}});
+    play(20, {{Bypass, 0}, {Balance, 0}, {IidResolution, 1}, {Acuity, 0.5f}});  // with the stages asleep
+    play(40, {{IidEnabled, 1}, {ItdEnabled, 1}});
+}
+
+TEST_F(SignalPath, EqualsThePlainModelUnderRandomSettings) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+        Twins twins(rate, static_cast<uint32_t>(rate));
+        for (int round = 0; round < 60; ++round) {
+            for (int change = 0; change < 3; ++change) {
+                const auto id = static_cast<ParamId>(twins.random() % kSettingCount);
+                if (id != DynamicsTempoSync) {
+                    twins.Set({{id, RandomValue(twins.random)}});
+                }
+            }
+            ASSERT_TRUE(twins.AgreeFor(1 + twins.random() % 20)) << rate << " Hz, round " << round;
+        }
+    }
+}
+
+/// Left over right, in dB, for a tone in the middle.
+double Lean(Rig& rig, double frequency) {
+    const Audio tone = Centred(signals::Sine(16384, frequency, rig.effect.getSampleRate(), 0.25));
+    const Audio out = rig.Play(tone);
+    return Db(Rms(std::span(out.left).last(8192)) / Rms(std::span(out.right).last(8192)));
+}
+
+// One band cuts the focus into three equal steps, so its slices lie at 0.7 and 0.6 of the scale.
+void SetOneBand(Rig& rig) {
+    rig.Set({{IidResolution, 0}, {IidFocusLower, 0.5f}, {IidFocusUpper, 0.8f}});
+}
+
+TEST_F(SignalPath, ABandSendsItsUpperSliceLeftAndItsLowerSliceRightAtAnyRate) {
+    Rig rig;
+    SetOneBand(rig);
+    for (const float rate : {44100.0f, 96000.0f}) {
+        rig.effect.setSampleRate(rate);
+        rig.Settle();
+        EXPECT_GT(Lean(rig, ParamToFrequency(0.7f)), 25) << rate;
+        EXPECT_LT(Lean(rig, ParamToFrequency(0.6f)), -25) << rate;
+        EXPECT_NEAR(Lean(rig, 10000), 0, 0.1) << rate;
+    }
+}
+
+TEST_F(SignalPath, ABandAddedWhileIidIsOffSoundsOnceItIsOn) {
+    Rig rig;
+    SetOneBand(rig);
+    rig.Set({{IidEnabled, 0}});
+    rig.Settle();
+    rig.Set({{IidEnabled, 1}});
+    rig.Settle();
+    EXPECT_GT(Lean(rig, ParamToFrequency(0.7f)), 25);
+}
+
+TEST_F(SignalPath, TheFirstBandTooLowToTuneDoublesBothChannels) {
+    Rig rig;
+    rig.Set({{IidResolution, 0}, {IidFocusUpper, 0.1f}});
+    rig.Settle();
+    const Audio input = StereoNoise(4096);
+    const Audio output = rig.Play(input);
+    EXPECT_NEAR(Db(Rms(output.left) / Rms(input.left)), 6.02, 0.01);
+    EXPECT_NEAR(Db(Rms(output.right) / Rms(input.right)), 6.02, 0.01);
+}
+
+TEST_F(SignalPath, NanAndInfinityCountAsSilence) {
+    Rig spoilt;
+    Rig clean;
+    for (Rig* rig : {&spoilt, &clean}) {
+        SwitchEverythingOn(*rig);
+        rig->Play(StereoNoise(20000));
+    }
+    Audio input = StereoNoise(4000);
+    input.left[10] = input.right[20] = input.left[30] = 0;
+    const Audio expected = clean.Play(input);
+    input.left[10] = NAN;
+    input.right[20] = INFINITY;
+    input.left[30] = -INFINITY;
+    EXPECT_EQ(Difference(spoilt.Play(input), expected), 0);
+}
+
+TEST_F(SignalPath, StaysFiniteForAnySettingsRateAndInput) {
+    std::mt19937 random(7);
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    constexpr std::array kDamaged{NAN, INFINITY, -INFINITY, -3.0f, kHuge};
+    for (const float rate : {8000.0f, 11025.0f, 22050.0f, 32000.0f, 44100.0f, 384000.0f}) {
+        Rig rig(rate);
+        for (int round = 0; round < 12; ++round) {
+            // Through the other half, so that ranges arrive crossed, equal and damaged.
+            for (int id = kSettingCount; id < kProgramParameterCount; ++id) {
+                const float value = round < 2 ? static_cast<float>(round) : RandomValue(random);
+                rig.effect.setParameter(id, round > 8 && random() % 4 == 0 ? kDamaged[random() % 5] : value);
+            }
+            rig.effect.SwitchABProgram();
+            const Audio input =
+                round % 3 == 0 ? Centred(signals::WhiteNoise(40000, 1, kHuge)) : StereoNoise(40000);
+            ASSERT_TRUE(IsFinite(rig.Play(input, 1 + random() % 16384))) << rate << " Hz, round " << round;
+        }
+    }
+}
+
+TEST_F(SignalPath, ItdCutoffsAtTheEndsOfTheScaleAreStableAtEveryRate) {
+    for (const float rate : {8000.0f, 32000.0f, 44000.0f, 192000.0f, 352800.0f, 384000.0f}) {
+        SplitDelay delay;
+        for (const float low : {20.0f, 20.3f, 20.7f, 21.5f, 23.0f, 22000.0f}) {
+            delay.SetBand(low, low, rate);
+            std::array<Stereo, kSubBlockFrames> run;
+            for (int i = 0; i < 1500; ++i) {
+                run.fill({0.5f, 0.5f});
+                delay.Process(run, 1);
+            }
+            ASSERT_LT(std::abs(run[0].left), 2) << low << " Hz at " << rate;
+        }
+    }
+}
+
+TEST_F(SignalPath, NoBandLiesAboveHalfTheRate) {
+    Rig rig(8000);
+    rig.Set({{IidFocusLower, 0.4f}});
+    rig.Settle();
+    // The upper edges lie at 1 - (2k + 1) * 0.6 / 21 of the scale, and 4 kHz at 0.757.
+    EXPECT_EQ(rig.Display(Id(IidResolution)), "6");
+}
+
+TEST_F(SignalPath, SilenceNeverDecaysIntoDenormals) {
+    Rig rig;
+    SwitchEverythingOn(rig);
+    rig.Set({{Balance, 0.63f}, {DynamicsShape, 0.5f}, {DynamicsDepth, 1}});
+    rig.Play(StereoNoise(40000));
+    rig.Set({{SoloRight, 1}});
+    rig.Settle();
+    std::feclearexcept(FE_UNDERFLOW);
+    rig.Settle();
+    EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
+}
+
+TEST_F(SignalPath, InstancesOnSeveralThreadsSoundAsTheyDoAlone) {
+    const Audio input = StereoNoise(120000);
+    std::array<Rig, 3> rigs;
+    std::array<Audio, 3> outputs;
+    const auto render = [&](int i) {
+        SwitchEverythingOn(rigs[i]);
+        rigs[i].Set({{DynamicsShape, 1}});
+        outputs[i] = rigs[i].Play(input);
+    };
+    render(0);
+    {
+        const std::jthread one(render, 1);
+        const std::jthread two(render, 2);
+    }
+    EXPECT_EQ(Difference(outputs[0], outputs[1]), 0);
+    EXPECT_EQ(Difference(outputs[0], outputs[2]), 0);
+}
+
+TEST_F(SignalPath, TheLastChangeFromAnotherThreadIsNeverLost) {
+    Rig rig;
+    rig.Set({{IidFocusLower, 0.3f}});
+    std::atomic<bool> done = false;
+    const std::jthread editor([&] {
+        for (int i = 0; i <= 2000; ++i) {
+            rig.Set({{IidResolution, static_cast<float>(i % 7) / 10}, {Acuity, 0.5f}});
+            rig.Display(Id(IidResolution));
+        }
+        done = true;
+    });
+    while (!done) {
+        rig.Play(Silence(16));
+    }
+    rig.Settle();
+    EXPECT_EQ(rig.Display(Id(IidResolution)), "6");
+    EXPECT_EQ(rig.effect.Value(IidResolution), 5.0f / 9);
+}
+
+TEST_F(SignalPath, AutoLevelMatchesThePeaksAfterThreeSeconds) {
+    Rig rig;
+    rig.Set({{IidEnabled, 0}, {Balance, 0.55f}, {AutoLevelRight, 0.3f}});
+    rig.Settle();
+    Audio input = StereoNoise(1024);
+    std::ranges::fill(input.right, 0);
+
+    // Also when the clock stands at 0 or wraps meanwhile.
+    for (const uint32_t start : {5000u, 0u, 0xFFFFFF00u}) {
+        rig.Set({{AutoTrim, 0}, {AutoLevelLeft, 0.5f}});
+        rig.Play(input);
+        clock.SetTick(start);
+        rig.effect.StartAutoLevel();
+        clock.Advance(2990);
+        rig.effect.StartAutoLevel();
+        rig.Play(input);
+        EXPECT_NE(rig.effect.GetAutoLevelStartTick(), 0u);
+        EXPECT_FALSE(rig.effect.IsOn(AutoTrim));
+
+        clock.Advance(10);
+        rig.Play(input);
+        EXPECT_EQ(rig.effect.GetAutoLevelStartTick(), 0u);
+        EXPECT_NEAR(Rms(rig.Play(input).left), Rms(input.left), 1e-5) << start;
+        EXPECT_EQ(rig.effect.Value(AutoLevelRight), 0.3f) << "a silent channel keeps its trim";
+    }
+}
+
+struct OpenSink final : DisplaySink {
+    bool IsOpenForFeed() const override { return true; }
+    VXUI::Lock& FeedLock() override { return lock; }
+    void UpdateLevelMeters(float, float) override {}
+    void AddBalanceSample(float, float) override {}
+
+    VXUI::Lock lock;
+};
+
+TEST_F(SignalPath, AllocatesNothing) {
+    OpenSink sink;
+    Rig rig;
+    SwitchEverythingOn(rig);
+    rig.effect.SetDisplaySink(&sink);
+    rig.effect.StartAutoLevel();
+    Audio first = StereoNoise(50000);
+    Audio second = first;
+
+    const AllocationCounter allocations;
+    rig.Play(std::move(first));
+    rig.Set({{IidFocusUpper, 0.8f}, {Acuity, 0.2f}});
+    clock.Advance(3000);
+    rig.Play(std::move(second));
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_TRUE(rig.effect.IsOn(AutoTrim));
+}
+
+}  // namespace
