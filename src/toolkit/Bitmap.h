@@ -63,8 +63,8 @@ public:
     void drawOGL(int x, int y, int rows = kAllRows, int firstRow = 0, float alpha = 1.0f);
 
 private:
-    void drawTextured(int x, int y, int rows, float alpha) const;
-    void drawPixels(int x, int y, int rows, int firstRow, float alpha) const;
+    int rowCount(int rows) const { return rows == kAllRows ? height : rows; }
+    bool holdsSlice(int rows, int firstRow) const;
 
     Weak<CFrame> frame;
     long resourceID = 0;

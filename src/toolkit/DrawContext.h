@@ -33,6 +33,8 @@ public:
     CPoint offset;        ///< the same in the window
 
 private:
+    bool hasClosed() const;
+
     Weak<CFrame> frame;
     bool m_bHasFrame;
 };

@@ -112,6 +112,8 @@ public:
 
     void mouse(CDrawContext* context, CPoint& where, long buttons) override;
     void mouseMove(CDrawContext* context, CPoint& where, long buttons) override;
+    /// A move of the real pointer: `mouseMove`, starting from the default cursor and ending stale hovers.
+    void hover(CDrawContext* context, CPoint& where, long buttons);
     long onKeyDown(KeyCode& key) override;
     long onKeyUp(KeyCode& key) override;
     using CViewContainer::onWheel;
@@ -166,6 +168,7 @@ private:
     Weak<CView> modalView;
     Weak<CView> focusView;
     std::vector<long> m_openEdits;
+    CursorKind m_cursor = CursorKind::Default;
     int m_nRunningHandlers = 0;
     int64_t drawCount = 0;
     int m_nViewportOffset = 0;

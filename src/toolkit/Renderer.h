@@ -7,6 +7,7 @@
 #include "Helpers/base/Geometry.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/GlScopes.h"
+#include "toolkit/Texture.h"
 
 class AEffGUIEditor;
 
@@ -26,8 +27,11 @@ void glPolyline(std::span<const CPoint> points, const CColor& colour);
 /// One colour for each point.
 void glPolylineColored(std::span<const CPoint> points, std::span<const CColor> colours);
 void glPoints(std::span<const CPoint> points, const CColor& colour);
-/// Stretches the bound texture, from (0, 0) at the bottom left to (maxS, maxT), over `rect`.
-void glTexturedRect(const CRect& rect, float maxS, float maxT);
+/// Stretches the bound texture, from (minS, minT) at the bottom left to (maxS, maxT), over `rect`.
+void glTexturedRect(const CRect& rect, float maxS, float maxT, float minS = 0.0f, float minT = 0.0f);
+/// Fills `rect` from rows that lie `rowLength` pixels apart, bottom row first. Like a texture they are
+/// tinted by the current colour.
+void glPixelRect(const CRect& rect, const BgraPixel* pixels, int rowLength);
 /// Sets the raster position. Unlike `glRasterPos` it also works for a point outside the window.
 void glMoveRasterTo(CPoint point);
 

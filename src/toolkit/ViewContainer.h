@@ -95,11 +95,13 @@ protected:
 
 private:
     CPoint toLocal(const CPoint& where) const { return where - size.topLeft(); }
+    Views childrenFromTop() const;
     CView* topmostAt(const CPoint& local) const;
     Ref<CView> clickTarget(const CPoint& local, long buttons) const;
     void dispatchMouse(MouseHandler handler, CDrawContext* context, const CPoint& where, long buttons);
     long dispatchKey(KeyHandler handler, KeyCode& key);
     void leaveDragView(CDrawContext* context, CDragContainer* drag, const CPoint& local);
+    bool unlist(const CView* view);
     void detach(CView& view, bool withForget);
 
     Views m_children;
