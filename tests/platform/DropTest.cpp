@@ -24,9 +24,10 @@ struct Source final : Fl_Window {
     }
 
     int handle(int event) override {
-        if (event == FL_DRAG) {
+        if (event == FL_PUSH) {
             const std::string_view payload = Fl::event_y() < h() / 2 ? kFiles : kText;
             Fl::copy(payload.data(), static_cast<int>(payload.size()), 0);
+        } else if (event == FL_DRAG) {
             Fl::dnd();
         }
         return event == FL_PUSH || event == FL_DRAG || Fl_Window::handle(event);
@@ -55,8 +56,7 @@ protected:
 
     // Drags until the window has heard of it at (20, 30). The source only looks at its latest event.
     void DragIn(int fromY) {
-        const std::string y = " " + std::to_string(kSourceArea.y + fromY) + " ";
-        SendInput("mousemove 710" + y + "mousedown 1 mousemove 715" + y + "sleep 0.1");
+        SendInput("mousemove 710 " + std::to_string(kSourceArea.y + fromY) + " mousedown 1");
         ASSERT_TRUE(PumpUntil([&] {
             SendInput(At({21, 30}) + At({20, 30}));
             return recorder.lastMove == Point{20, 30};
