@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/Pointer.h"
+
 namespace VXUI {
 
 // Mouse buttons and modifier keys travel together as one bit set.
-inline constexpr long kLeftButton = 1;
-inline constexpr long kMiddleButton = 2;
-inline constexpr long kRightButton = 4;
-inline constexpr long kShift = 8;
-inline constexpr long kControl = 16;
-inline constexpr long kAlt = 32;
+inline constexpr long kLeftButton = platform::kLeftButton;
+inline constexpr long kMiddleButton = platform::kMiddleButton;
+inline constexpr long kRightButton = platform::kRightButton;
+inline constexpr long kShift = platform::kShift;
+inline constexpr long kControl = platform::kControl;
+inline constexpr long kAlt = platform::kAlt;
 inline constexpr long kFourthModifier = 64;  ///< this platform never reports it
 inline constexpr long kAnyModifier = kShift | kControl | kAlt | kFourthModifier;
 /// In place of a bit set: the handler reads the buttons from its draw context.
