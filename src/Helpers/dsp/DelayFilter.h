@@ -103,10 +103,10 @@ public:
 
 private:
     /// The curve through four neighbours, at the fraction `t` of the way from `x0` to `x1`.
-    static T Hermite(T xm1, T x0, T x1, T x2, T t) {
-        const T c1 = T(0.5) * (x1 - xm1);
-        const T c2 = xm1 - T(2.5) * x0 + T(2) * x1 - T(0.5) * x2;
-        const T c3 = T(0.5) * (x2 - xm1) + T(1.5) * (x0 - x1);
+    static T Hermite(T xm1, T x0, T x1, T x2, float t) {
+        const T c1 = 0.5f * (x1 - xm1);
+        const T c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+        const T c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
         return ((c3 * t + c2) * t + c1) * t + x0;
     }
 

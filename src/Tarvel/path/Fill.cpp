@@ -25,13 +25,8 @@ void Fill::Process(Run run, float mix) {
     for (Stereo& frame : run) {
         const Lanes split = filters.Process(Lanes{frame.left, frame.right, frame.left, frame.right});
         const Stereo rest{split[kRejectLeft], split[kRejectRight]};
-        const Stereo late{m_leftLine.Process(split[kPassLeft]), m_rightLine.Process(split[kPassRight])};
-        frame = Crossfade(frame, late + rest, mix);
+        const Pair late = m_line.Process(Pair{split[kPassLeft], split[kPassRight]});
+        frame = Crossfade(frame, Stereo{late[0], late[1]} + rest, mix);
     }
     m_filters = filters;
-}
-
-void Fill::SetDelay(float delay) {
-    m_leftLine.SetDelay(delay);
-    m_rightLine.SetDelay(delay);
 }

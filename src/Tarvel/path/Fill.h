@@ -11,10 +11,12 @@ public:
 
     void Process(Run run, float mix);
     /// Frames. At once.
-    void SetDelay(float delay);
+    void SetDelay(float delay) { m_line.SetDelay(delay); }
 
 private:
+    /// Both channels have the same delay, so they share one line and one interpolation.
+    using Pair [[gnu::vector_size(2 * sizeof(float))]] = float;
+
     Section<Lanes> m_filters;
-    CFloatDelayFilter<float> m_leftLine{kMaxDelay, false};
-    CFloatDelayFilter<float> m_rightLine{kMaxDelay, false};
+    CFloatDelayFilter<Pair> m_line{kMaxDelay, false};
 };

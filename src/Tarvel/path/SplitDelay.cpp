@@ -25,6 +25,7 @@ SectionCoefficients DesignCut(BiquadType type, float cutoff, float sampleRate) {
 inline float SplitDelay::Delayed(float sample) {
     const float delayed = m_line.Process(sample);
     if (m_nFadeFramesLeft == 0) {
+        m_bLinesInStep = false;
         return delayed;
     }
     const float progress = static_cast<float>(kGlideFrames - m_nFadeFramesLeft) / kGlideFrames;
@@ -54,7 +55,10 @@ void SplitDelay::SetBand(float lowCutoff, float highCutoff, float sampleRate) {
 
 void SplitDelay::StepTowardDelay() {
     if (m_line.GetDelay() != m_nTargetDelay && m_nFadeFramesLeft == 0) {
-        SetDelayState(m_nextLine, m_line);
+        // Under the dynamics one crossfade follows the other, and there is nothing to copy.
+        if (!std::exchange(m_bLinesInStep, true)) {
+            SetDelayState(m_nextLine, m_line);
+        }
         m_nextLine.SetDelay(m_nTargetDelay);
         m_nFadeFramesLeft = kGlideFrames;
     }

@@ -23,6 +23,7 @@ private:
 
     CDelayFilter<float> m_line{kMaxDelay, false};
     CDelayFilter<float> m_nextLine{kMaxDelay, false};  ///< runs only during a crossfade
+    bool m_bLinesInStep = true;                        ///< both hold the same samples
     int m_nTargetDelay = 0;
     int m_nFadeFramesLeft = 0;
     Section<float> m_lowPass;
