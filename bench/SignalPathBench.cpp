@@ -1,5 +1,5 @@
-// Goals: `WholePath` takes at most 0.4 of the time of `PlainScalarSections`, silence costs no more than
-// noise, and `WorstBlock` stays under 10 % of real time.
+// Goals: `WholePath` takes at most 0.4 of the time of `PlainScalarSections<GeneralSection>`, silence costs no
+// more than noise, and `WorstBlock` stays under 10 % of real time.
 
 #include <benchmark/benchmark.h>
 

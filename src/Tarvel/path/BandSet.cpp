@@ -12,7 +12,6 @@ namespace {
 constexpr float kBandwidth = 0.001f;
 /// A resonator tuned lower than this is wider than its own frequency.
 constexpr float kLowestBandFrequency = 0.0012f;
-constexpr float kFadeStep = 1.0f / kGlideFrames;
 /// After so many checks every band has been compared with the plan.
 constexpr int kScansPerPlan = kMaxBands + 1;
 

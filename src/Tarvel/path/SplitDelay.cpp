@@ -1,5 +1,6 @@
 #include "Tarvel/path/SplitDelay.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
@@ -22,26 +23,32 @@ SectionCoefficients DesignCut(BiquadType type, float cutoff, float sampleRate) {
 
 }  // namespace
 
-inline float SplitDelay::Delayed(float sample) {
-    const float delayed = m_line.Process(sample);
-    if (m_nFadeFramesLeft == 0) {
+void SplitDelay::Process(Run run, float width) {
+    const std::size_t fading = std::min<std::size_t>(m_nFadeFramesLeft, run.size());
+    if (fading > 0) {
+        float progress = 1 - static_cast<float>(m_nFadeFramesLeft) * kFadeStep;
+        Widen(run.first(fading), width, [&](float mid) {
+            const float mix = std::exchange(progress, progress + kFadeStep);
+            return Crossfade(m_line.Process(mid), m_nextLine.Process(mid), mix);
+        });
+        m_nFadeFramesLeft -= static_cast<int>(fading);
+        if (m_nFadeFramesLeft == 0) {
+            std::swap(m_line, m_nextLine);
+        }
+    }
+    if (fading < run.size()) {
+        Widen(run.subspan(fading), width, [&](float mid) { return m_line.Process(mid); });
         m_bLinesInStep = false;
-        return delayed;
     }
-    const float progress = static_cast<float>(kGlideFrames - m_nFadeFramesLeft) / kGlideFrames;
-    const float faded = Crossfade(delayed, m_nextLine.Process(sample), progress);
-    if (--m_nFadeFramesLeft == 0) {
-        std::swap(m_line, m_nextLine);
-    }
-    return faded;
 }
 
-void SplitDelay::Process(Run run, float width) {
+template <class Delay>
+void SplitDelay::Widen(Run run, float width, Delay delay) {
     Section<float> lowPass = m_lowPass;
     Section<float> highPass = m_highPass;
     for (Stereo& frame : run) {
         const float mid = (frame.left + frame.right) * 0.5f;
-        const float side = highPass.Process(lowPass.Process(Delayed(mid))) * width;
+        const float side = highPass.Process(lowPass.Process(delay(mid))) * width;
         frame = {frame.left + side, frame.right - side};
     }
     m_lowPass = lowPass;

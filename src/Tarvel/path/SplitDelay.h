@@ -19,7 +19,8 @@ public:
 
 private:
     static void SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source);
-    float Delayed(float sample);
+    template <class Delay>
+    void Widen(Run run, float width, Delay delay);
 
     CDelayFilter<float> m_line{kMaxDelay, false};
     CDelayFilter<float> m_nextLine{kMaxDelay, false};  ///< runs only during a crossfade

@@ -38,5 +38,7 @@ using ConstRun = std::span<const Stereo>;
 inline constexpr int kSubBlockFrames = 128;
 /// Glides move, and bands and delays start their crossfades, once in this many frames.
 inline constexpr int kGlideFrames = 1024;
+/// How far such a crossfade moves in each frame.
+inline constexpr float kFadeStep = 1.0f / kGlideFrames;
 /// The longest delay of any line, in frames.
 inline constexpr int kMaxDelay = 65536;
