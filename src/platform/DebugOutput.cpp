@@ -5,8 +5,12 @@
 
 namespace platform {
 
+bool IsDebugOutputOn() {
+    return std::getenv("VEXMO_DEBUG") != nullptr;
+}
+
 void DebugOutput(std::string_view text) {
-    if (std::getenv("VEXMO_DEBUG")) {
+    if (IsDebugOutputOn()) {
         std::fwrite(text.data(), 1, text.size(), stderr);
     }
 }

@@ -4,7 +4,10 @@
 
 namespace platform {
 
-/// Writes `text` as it stands to stderr when VEXMO_DEBUG is set; otherwise does nothing at all.
+/// Whether VEXMO_DEBUG is set.
+bool IsDebugOutputOn();
+
+/// Writes `text` as it stands to stderr while that is so; otherwise does nothing at all.
 void DebugOutput(std::string_view text);
 
 }  // namespace platform
