@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+struct AudioFormat {
+    int sampleRate = 0;  ///< Hz
+    int channels = 0;
+};
+
+/// Sound of at least one frame, read from start to end.
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+
+    virtual AudioFormat Format() const = 0;
+    /// In frames, where it is known beforehand.
+    virtual std::optional<int64_t> Length() const = 0;
+
+    /// Fills `buffer` with interleaved frames and answers the filled part: all of it until the end comes.
+    virtual std::span<float> Read(std::span<float> buffer) = 0;
+    virtual void Rewind() = 0;
+};

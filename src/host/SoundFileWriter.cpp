@@ -1,0 +1,131 @@
+#include "host/SoundFileWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+struct FileKind {
+    std::string_view extension;
+    int container;
+    int encoding;
+};
+
+constexpr std::array kFileKinds = std::to_array<FileKind>({
+    {".wav", SF_FORMAT_WAV, SF_FORMAT_FLOAT},
+    {".w64", SF_FORMAT_W64, SF_FORMAT_FLOAT},
+    {".rf64", SF_FORMAT_RF64, SF_FORMAT_FLOAT},
+    {".caf", SF_FORMAT_CAF, SF_FORMAT_FLOAT},
+    {".au", SF_FORMAT_AU, SF_FORMAT_FLOAT},
+    {".aif", SF_FORMAT_AIFF, SF_FORMAT_PCM_24},
+    {".aiff", SF_FORMAT_AIFF, SF_FORMAT_PCM_24},
+    {".flac", SF_FORMAT_FLAC, SF_FORMAT_PCM_24},
+    {".ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+    {".oga", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+    {".opus", SF_FORMAT_OGG, SF_FORMAT_OPUS},
+    {".mp3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
+});
+
+// WAV and AIFF count their bytes in 32 bits.
+constexpr int64_t kMostBytesIn32Bits = 0xFFFF'0000;
+constexpr int kBytesIn24Bits = 3;
+
+FileKind KindOf(const PendingFile& file) {
+    std::string extension = std::filesystem::path(file.Path()).extension();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string known;
+    for (const FileKind& kind : kFileKinds) {
+        if (kind.extension == extension) {
+            return kind;
+        }
+        known.append(" ").append(kind.extension);
+    }
+    throw file.WriteFailure("its extension is none of" + known);
+}
+
+PendingFile& FileOf(void* user) {
+    return *static_cast<PendingFile*>(user);
+}
+
+/// Every byte passes through the PendingFile, because several encoders overlook a failed write.
+SF_VIRTUAL_IO FileAccess() {
+    return {
+        .get_filelen = [](void* user) -> sf_count_t {
+            const int64_t position = FileOf(user).Seek(0, SEEK_CUR);
+            const int64_t length = FileOf(user).Seek(0, SEEK_END);
+            FileOf(user).Seek(position, SEEK_SET);
+            return length;
+        },
+        .seek = [](sf_count_t offset, int whence, void* user) { return FileOf(user).Seek(offset, whence); },
+        .read = nullptr,
+        .write = [](const void* bytes, sf_count_t count, void* user) -> sf_count_t {
+            return FileOf(user).Write({static_cast<const uint8_t*>(bytes), static_cast<size_t>(count)})
+                       ? count
+                       : 0;
+        },
+        .tell = [](void* user) { return FileOf(user).Seek(0, SEEK_CUR); },
+    };
+}
+
+}  // namespace
+
+SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, std::optional<int64_t> length)
+    : m_file(file) {
+    FileKind kind = KindOf(file);
+    const auto outgrows32Bits = [&](int sampleBytes) {
+        return length.value_or(0) > kMostBytesIn32Bits / (sampleBytes * format.channels);
+    };
+    if (kind.container == SF_FORMAT_AIFF && outgrows32Bits(kBytesIn24Bits)) {
+        throw file.WriteFailure("an AIFF file cannot be that long");
+    }
+    const bool mayNeedLongWav = kind.container == SF_FORMAT_WAV && (!length || outgrows32Bits(sizeof(float)));
+    if (mayNeedLongWav) {
+        kind.container = SF_FORMAT_RF64;
+    }
+    m_bInteger = kind.encoding == SF_FORMAT_PCM_24;
+
+    SF_INFO info{};
+    info.samplerate = format.sampleRate;
+    info.channels = format.channels;
+    info.format = kind.container | kind.encoding;
+    SF_VIRTUAL_IO access = FileAccess();
+    m_pEncoder.reset(sf_open_virtual(&access, SFM_WRITE, &info, &file));
+    file.Check();
+    if (!m_pEncoder) {
+        throw file.WriteFailure(sf_strerror(nullptr));
+    }
+    sf_command(m_pEncoder.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, mayNeedLongWav);
+    sf_command(m_pEncoder.get(), SFC_SET_CLIPPING, nullptr, m_bInteger);
+    // Its time stamp would make two renders of the same sound differ.
+    sf_command(m_pEncoder.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+}
+
+void SoundFileWriter::Write(std::span<float> samples) {
+    if (m_bInteger) {
+        Clip(samples);
+    }
+    const sf_count_t written = sf_write_float(m_pEncoder.get(), samples.data(), std::ssize(samples));
+    m_file.Check();
+    if (written != std::ssize(samples)) {
+        throw m_file.WriteFailure(sf_strerror(m_pEncoder.get()));
+    }
+}
+
+void SoundFileWriter::Clip(std::span<float> samples) {
+    for (float& sample : samples) {
+        if (!(std::abs(sample) <= 1.0f)) {
+            sample = std::isnan(sample) ? 0.0f : std::copysign(1.0f, sample);
+            ++m_nClipped;
+        }
+    }
+}
+
+void SoundFileWriter::Close() {
+    const int error = sf_close(m_pEncoder.release());
+    m_file.Finish();
+    if (error != SF_ERR_NO_ERROR) {
+        throw m_file.WriteFailure(sf_error_number(error));
+    }
+}

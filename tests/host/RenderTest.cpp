@@ -1,0 +1,268 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include "host/HostProcess.h"
+#include "host/SavedChunk.h"
+#include "host/SoundFiles.h"
+#include "support/Signals.h"
+
+namespace fs = std::filesystem;
+using signals::MaxDifference;
+using signals::Rms;
+using testing::HasSubstr;
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+class HostRender : public testing::Test {
+protected:
+    HostRender() { WriteSound(folder / "in.wav", NoiseSound(2, 20'000)); }
+
+    HostOutcome Run(Arguments arguments, const HostSetup& setup = {}) const {
+        arguments.insert(arguments.begin(), "render");
+        return RunHost(folder.Path(), arguments, setup);
+    }
+
+    /// The second argument is OUT.
+    Sound Render(const Arguments& arguments) const {
+        const HostOutcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out + outcome.err, "");
+        return ReadSound(folder / arguments[1]);
+    }
+
+    /// Every name in the folder, with the bytes of the plain files.
+    std::map<fs::path, std::string> Contents() const {
+        std::map<fs::path, std::string> contents;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+            contents[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "";
+        }
+        return contents;
+    }
+
+    void ExpectCleanFailure(const Arguments& arguments, const std::string& words,
+                            const HostSetup& setup = {}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const auto before = Contents();
+        const HostOutcome outcome = Run(arguments, setup);
+        EXPECT_GT(outcome.exitCode, 0);
+        EXPECT_THAT(outcome.err, testing::MatchesRegex("tarvel-host: [^\n]+\n"));
+        EXPECT_THAT(outcome.err, HasSubstr(words));
+        EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST(HostList, ShowsTheTypesAndThenTheStartingSettings) {
+    std::string types;
+    char letter = 'a';
+    for (const char* stem :
+         {"Mono", "Mono to Stereo", "Stereo", "LCR", "Quad", "LCRS", "5.0", "5.1", "6.0"}) {
+        types.append("ASa") += letter;
+        types.append(" VEXMO Tarvelline3 (").append(stem).append(")\nRTa") += letter++;
+        types.append(" VEXMO Tarvelline3\n");
+    }
+    const HostOutcome outcome = RunHost("/", {"list"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_THAT(outcome.out, testing::StartsWith(types + "Width=0.53244\n"));
+    EXPECT_THAT(outcome.out, testing::EndsWith("\nB_AutoLevelAmount1=0.5\n"));
+    EXPECT_EQ(std::ranges::count(outcome.out, '\n'), 18 + 64);
+}
+
+TEST_F(HostRender, EveryFormatGivesTheStereoSoundInFrontAndTheRestUnchanged) {
+    const std::vector<std::tuple<std::string, int, int>> formats = {
+        {"Mono", 1, 1}, {"", 1, 2}, {"", 3, 3}, {"", 4, 4},
+        {"LCRS", 4, 4}, {"", 5, 5}, {"", 6, 6}, {"6.0", 6, 6}};
+    Sound doubled = NoiseSound(1, 20'000);
+    doubled.channels.push_back(doubled.channels[0]);
+    WriteSound(folder / "doubled.wav", doubled);
+
+    for (const Arguments& process : {Arguments{}, Arguments{"--block", "3000"}}) {
+        const auto render = [&](Arguments arguments) {
+            arguments.insert(arguments.end(), process.begin(), process.end());
+            return Render(arguments);
+        };
+        const Sound fromStereo = render({"in.wav", "out.wav"});
+        const Sound fromDoubled = render({"doubled.wav", "out.wav"});
+        EXPECT_GT(MaxDifference(fromDoubled.channels[0], fromDoubled.channels[1]), 0.01) << "it widens";
+
+        for (const auto& [format, inputs, outputs] : formats) {
+            SCOPED_TRACE(format + " " + std::to_string(inputs) + testing::PrintToString(process));
+            const Sound input = NoiseSound(inputs, 20'000);
+            WriteSound(folder / "x.wav", input);
+            const Sound output = format.empty() ? render({"x.wav", "out.wav"})
+                                                : render({"x.wav", "out.wav", "--format", format});
+            EXPECT_EQ(output.sampleRate, input.sampleRate);
+            EXPECT_EQ(output.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+            ASSERT_EQ(output.channels.size(), outputs);
+            for (int channel = 0; channel < outputs; ++channel) {
+                const Sound& expected = channel >= 2 ? input : inputs == 1 ? fromDoubled : fromStereo;
+                EXPECT_EQ(MaxDifference(output.channels[channel], expected.channels[channel]), 0) << channel;
+            }
+        }
+    }
+}
+
+TEST_F(HostRender, SavedSettingsGiveTheSameSoundAndSetComesAfterLoad) {
+    const Sound first =
+        Render({"in.wav", "a.wav", "--set", "SoloL=1", "--set", "Width=0.7", "--save", "a.chunk"});
+    EXPECT_LT(Rms(first.channels[1]), 1e-6);
+    EXPECT_GT(Rms(first.channels[0]), 0.01);
+    std::map<std::string, float> values = ReadSavedChunk(folder / "a.chunk");
+    EXPECT_EQ(values.size(), 64u);
+    EXPECT_EQ(values["Width"], 0.7f);
+
+    Render({"in.wav", "b.wav", "--load", "a.chunk", "--save", "b.chunk"});
+    EXPECT_TRUE(ReadBytes(folder / "b.wav") == ReadBytes(folder / "a.wav"));
+    EXPECT_EQ(ReadBytes(folder / "b.chunk"), ReadBytes(folder / "a.chunk"));
+
+    EXPECT_EQ(
+        Run({"--set", "B_Shift=1", "in.wav", "b.wav", "--load", "a.chunk", "--save", "a.chunk"}).exitCode, 0);
+    values["B_Shift"] = 1;
+    EXPECT_EQ(ReadSavedChunk(folder / "a.chunk"), values);
+}
+
+TEST_F(HostRender, TheExtensionChoosesTheFormatAndIntegersClipAloud) {
+    Sound loud = NoiseSound(3, 5000);
+    loud.channels[2].assign({1.5f, -7.0f, 1.0f, -1.0f, 0.25f});
+    loud.channels[2].resize(5000);
+    WriteSound(folder / "loud.wav", loud);
+    EXPECT_EQ(Render({"loud.wav", "out.WAV"}).channels[2], loud.channels[2]);
+    EXPECT_EQ(Render({"loud.wav", "out.ogg"}).format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+
+    for (const auto& [name, container] :
+         {std::pair("out.flac", SF_FORMAT_FLAC), {"out.aif", SF_FORMAT_AIFF}}) {
+        const HostOutcome outcome = Run({"loud.wav", name});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_THAT(outcome.err, HasSubstr("2 samples clipped"));
+        const Sound output = ReadSound(folder / name);
+        EXPECT_EQ(output.format, container | SF_FORMAT_PCM_24);
+        const std::array expected = {1.0f, -1.0f, 1.0f, -1.0f, 0.25f};
+        EXPECT_LT(MaxDifference(std::span(output.channels[2]).first(5), expected), 1e-6) << name;
+    }
+}
+
+TEST_F(HostRender, OutMayBeInAndKeepsItsPermissionsAndItsLink) {
+    const Sound expected = Render({"in.wav", "out.wav"});
+    const fs::perms mode = fs::perms::owner_all | fs::perms::others_read;
+    fs::permissions(folder / "in.wav", mode);
+    fs::create_symlink("in.wav", folder / "link.wav");
+
+    Render({"in.wav", "link.wav"});
+    EXPECT_TRUE(ReadSound(folder / "in.wav").channels == expected.channels);
+    EXPECT_EQ(fs::status(folder / "in.wav").permissions(), mode);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.wav"));
+}
+
+TEST_F(HostRender, BadOptionsGetOneLineAndHarmNothing) {
+    Render({"in.wav", "out.wav", "--save", "good.chunk"});
+    WriteBytes(folder / "cut.chunk", ReadBytes(folder / "good.chunk").substr(0, 500));
+    WriteBytes(folder / "empty.chunk", "");
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"--format", "7.1", "unknown format"},
+        {"--format", "Mono", "takes 1 channel,"},
+        {"--block", "0", "--block"},
+        {"--block", "many", "--block"},
+        {"--set", "width=1", "unknown key"},
+        {"--set", "Width", "KEY=VALUE"},
+        {"--set", "Width=", "from 0 to 1"},
+        {"--set", "Width=1.01", "from 0 to 1"},
+        {"--set", "Width=-0.1", "from 0 to 1"},
+        {"--set", "Width=nan", "from 0 to 1"},
+        {"--set", "Width=0.5x", "from 0 to 1"},
+        {"--load", "none.chunk", "No such file"},
+        {"--load", "cut.chunk", "refuses cut.chunk"},
+        {"--load", "empty.chunk", "refuses"},
+        {"--load", "in.wav", "refuses"},
+        {"--save", "nowhere/x.chunk", "No such file"},
+        {"--save", "./in.wav", "would replace"},
+        {"--louder", "1", "--louder"},
+    };
+    for (const auto& [option, value, words] : cases) {
+        ExpectCleanFailure({"in.wav", "out.wav", option, value}, words);
+    }
+    ExpectCleanFailure({"in.wav", "out.txt"}, "extension");
+    ExpectCleanFailure({"in.wav"}, "OUT");
+}
+
+TEST_F(HostRender, BadSoundFilesGetOneLineAndHarmNothing) {
+    WriteBytes(folder / "out.wav", "precious");
+    WriteBytes(folder / "empty.wav", "");
+    WriteBytes(folder / "text.wav", std::string(1000, 'x'));
+    WriteSound(folder / "bare.wav", NoiseSound(2, 0));
+    WriteSound(folder / "seven.wav", NoiseSound(7, 100));
+    for (const auto& [name, words] : {std::pair("none.wav", "No such file"),
+                                      {"empty.wav", "is empty"},
+                                      {"text.wav", "cannot read text.wav"},
+                                      {"bare.wav", "no audio"},
+                                      {"seven.wav", "7 channels"}}) {
+        ExpectCleanFailure({name, "out.wav", "--save", "x.chunk"}, words);
+    }
+
+    for (const int container : {SF_FORMAT_WAV, SF_FORMAT_AIFF, SF_FORMAT_AU, SF_FORMAT_CAF, SF_FORMAT_W64,
+                                SF_FORMAT_RF64, SF_FORMAT_FLAC, SF_FORMAT_OGG}) {
+        SCOPED_TRACE(container >> 16);
+        Sound sound = NoiseSound(2, 50'000);
+        sound.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
+        WriteSound(folder / "cut", sound);
+        EXPECT_EQ(Render({"cut", "whole.wav"}).channels[0].size(), 50'000u);
+        fs::resize_file(folder / "cut", fs::file_size(folder / "cut") * 2 / 3);
+        ExpectCleanFailure({"cut", "out.wav"}, "cannot read cut");
+    }
+}
+
+TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {
+    std::string bytes = ReadBytes(folder / "in.wav");
+    bytes.replace(4, 4, 4, '\xFF');
+    bytes.replace(bytes.find("data") + 4, 4, 4, '\xFF');
+    WriteBytes(folder / "in.wav", bytes);
+    EXPECT_EQ(Render({"in.wav", "out.wav"}).channels[0].size(), 20'000u);
+}
+
+TEST_F(HostRender, AFullDiskHarmsNothing) {
+    WriteBytes(folder / "old.chunk", "precious");
+    for (const char* name : {"out.wav", "out.flac", "out.ogg"}) {
+        WriteBytes(folder / name, "precious");
+        ExpectCleanFailure({"in.wav", name, "--save", "old.chunk"}, "cannot write", {.largestFile = 6000});
+    }
+    ExpectCleanFailure({"in.wav", "out.wav", "--save", "/dev/full"}, "No space left");
+}
+
+TEST_F(HostRender, AnInterruptHarmsNothing) {
+    WriteBytes(folder / "out.wav", "precious");
+    ASSERT_EQ(mkfifo((folder / "slow.wav").c_str(), S_IRWXU), 0);
+    const auto before = Contents();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        // The rest of the sound never comes, so the host is still at work when the signal does.
+        std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
+        pipe << before.at("in.wav").substr(0, 2000) << std::flush;
+        HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
+        while (Contents().size() < before.size() + 2 && !host.HasEnded()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        host.Signal(signal);
+        EXPECT_EQ(host.Wait().signal, signal);
+        EXPECT_TRUE(Contents() == before);
+    }
+}
+
+TEST_F(HostRender, ALongFileIsStreamed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own memory hides the host's";
+#endif
+    Sound second = NoiseSound(6, 48'000);
+    second.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    WriteSound(folder / "long.wav", second, 70);
+    const HostOutcome outcome = Run({"long.wav", "out.wav"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_GT(fs::file_size(folder / "out.wav"), 80'000'000u);
+    EXPECT_LT(outcome.peakMegabytes, 64);
+}
