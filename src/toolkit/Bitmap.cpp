@@ -124,8 +124,7 @@ void CBitmap::drawOGL(int x, int y, int rows, int firstRow, float alpha) {
     // A texture means nothing in the context of another frame.
     if (frame == CFrame::Current() &&
         (holdsSlice(slice.height(), slice.top) || glCreateTexture(slice.height(), slice.top, false) != 0)) {
-        const ScopedTexture textured(texture.name());
-        glTexturedRect(target, texture.maxS(), texture.maxT());
+        texture.drawUnscaled(target);
     } else {
         glPixelRect(target, getPixelAddress(slice.height(), slice.top), width);
     }

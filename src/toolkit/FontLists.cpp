@@ -1,5 +1,6 @@
 #include "toolkit/FontLists.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
@@ -22,6 +23,10 @@ void CompileGlyph(GLuint list, const platform::Glyph& glyph) {
     glEndList();
 }
 
+void CacheFontCharacterWidths(FontMeasures& measures, const std::vector<platform::Glyph>& glyphs) {
+    std::ranges::transform(glyphs, measures.advances.begin(), &platform::Glyph::advance);
+}
+
 }  // namespace
 
 FontLists::FontLists() {
@@ -34,8 +39,8 @@ FontLists::FontLists() {
         m_listBases[slot] = glGenLists(kCharacterCodes);
         for (size_t code = 0; code < glyphs.size(); ++code) {
             CompileGlyph(m_listBases[slot] + code, glyphs[code]);
-            measures.advances[code] = glyphs[code].advance;
         }
+        CacheFontCharacterWidths(measures, glyphs);
     }
     glPopClientAttrib();
 }

@@ -6,7 +6,7 @@
 
 #include "Helpers/base/SourceStamp.h"
 #include "toolkit/Frame.h"
-#include "toolkit/GlScopes.h"
+#include "toolkit/Renderer.h"
 
 VX_SOURCE_STAMP();
 
@@ -15,6 +15,11 @@ namespace {
 
 int TextureExtent(int pixels) {
     return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(pixels, 2))));
+}
+
+void SetFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 /// An error that some view left behind is not the upload's.
@@ -54,11 +59,12 @@ bool Texture::upload(CFrame* frame, const BgraPixel* pixels, int width, int heig
     }
 
     DiscardGlErrors();
+    // A new object under the old name: overwriting the old one would wait for every draw that still uses it.
+    glDeleteTextures(1, &m_nName);
     glBindTexture(GL_TEXTURE_2D, m_nName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    SetFilter(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, paddedWidth, paddedHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  padded.data());
     GLint wrap = 0;
@@ -70,6 +76,13 @@ bool Texture::upload(CFrame* frame, const BgraPixel* pixels, int width, int heig
     m_fMaxS = static_cast<float>(width) / static_cast<float>(paddedWidth);
     m_fMaxT = static_cast<float>(height) / static_cast<float>(paddedHeight);
     return true;
+}
+
+void Texture::drawUnscaled(const CRect& target) const {
+    const ScopedTexture textured(name());
+    SetFilter(GL_NEAREST);  // exact on any driver, and faster in software
+    glTexturedRect(target, m_fMaxS, m_fMaxT);
+    SetFilter(GL_LINEAR);
 }
 
 void Texture::release() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Helpers/base/Geometry.h"
 #include "toolkit/ReferenceCounter.h"
 
 namespace VXUI {
@@ -33,6 +34,9 @@ public:
     /// Filtering is linear, wrapping repeats. False, and no texture, when OpenGL refuses.
     bool upload(CFrame* frame, const BgraPixel* pixels, int width, int height);
     void release();
+
+    /// Into a rectangle of the uploaded size, tinted by the current colour.
+    void drawUnscaled(const CRect& target) const;
 
     /// 0 when there is none.
     unsigned name() const;
