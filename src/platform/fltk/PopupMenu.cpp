@@ -5,11 +5,20 @@
 #include <deque>
 
 #include "platform/EventLoop.h"
+#include "platform/MenuColors.h"
 #include "platform/fltk/Label.h"
 #include "platform/fltk/NativeWindow.h"
 
 namespace platform {
 namespace {
+
+constexpr Fl_Color kMenuBackground = FL_LIGHT3;
+
+Rgb RgbOf(Fl_Color colour) {
+    Rgb rgb;
+    Fl::get_color(colour, rgb.red, rgb.green, rgb.blue);
+    return rgb;
+}
 
 constexpr int kFontHeight = 12;
 constexpr uint32_t kOwnerCheckMs = 20;
@@ -83,7 +92,7 @@ std::optional<int> RunPopupMenu(WindowHandle owner, Point where, const std::vect
 
     Fl_Menu_Button look(0, 0, 0, 0);
     look.box(FL_BORDER_BOX);
-    look.color(FL_LIGHT3);
+    look.color(kMenuBackground);
     look.textsize(kFontHeight);
 
     Fl::first_window(FltkWindow(owner)->top_window());  // the one that FLTK grabs the pointer for
@@ -98,6 +107,14 @@ std::optional<int> RunPopupMenu(WindowHandle owner, Point where, const std::vect
         return std::nullopt;
     }
     return static_cast<int>(picked->argument());
+}
+
+MenuColors SystemMenuColors() {
+    return {.background = RgbOf(kMenuBackground),
+            .selection = RgbOf(FL_SELECTION_COLOR),
+            .text = RgbOf(FL_FOREGROUND_COLOR),
+            .highlightedText = RgbOf(fl_contrast(FL_FOREGROUND_COLOR, FL_SELECTION_COLOR)),
+            .greyedText = RgbOf(fl_inactive(FL_FOREGROUND_COLOR))};
 }
 
 }  // namespace platform
