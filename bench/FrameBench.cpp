@@ -1,0 +1,64 @@
+// Goal: in software OpenGL a window as full as the product's is drawn within one tick of 10 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "Helpers/base/ScopedValue.h"
+#include "support/TestFrame.h"
+#include "toolkit/Renderer.h"
+
+using namespace VXUI;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 435;
+
+/// A translucent panel, and the worst case for filmstrips: all share one bitmap and move in every draw.
+class BusyPanel : public CView {
+public:
+    explicit BusyPanel(const OpenFrame& ui)
+        : CView({0, 0, kWidth, kHeight}),
+          m_pPanel(ui.MakeBitmap(Picture::Pattern(kWidth, kHeight, 100))),
+          m_pStrip(ui.MakeBitmap(Picture::Pattern(kKnobWidth, kKnobHeight * kFrames, 200))) {}
+
+    void drawOGL() override {
+        m_pPanel->drawOGL(0, 0);
+        for (int knob = 0; knob < kKnobs; ++knob) {
+            m_nFrame = (m_nFrame + 1) % kFrames;
+            m_pStrip->drawOGL(knob % 10 * 60, knob / 10 * 85, kKnobHeight, m_nFrame * kKnobHeight);
+        }
+        glDrawViewText(this, size, "The name of a program", kWhiteCColor, CHoriTxtAlign::Center,
+                       EOGLFont::Small);
+    }
+
+private:
+    static constexpr int kKnobs = 43;
+    static constexpr int kKnobWidth = 44;
+    static constexpr int kKnobHeight = 81;
+    static constexpr int kFrames = 201;
+
+    Ref<CBitmap> m_pPanel;
+    Ref<CBitmap> m_pStrip;
+    int m_nFrame = 0;
+};
+
+void DrawFullFrame(benchmark::State& state) {
+    const ScopedValue textures(g_bTexturesEnabled, state.range(0) != 0);
+    OpenFrame ui(kWidth, kHeight);
+    ui.Frame()->setBackground(ui.MakeBitmap(Picture::Pattern(kWidth, kHeight)));
+    ui.Add<BusyPanel>(ui);
+    ui.Frame()->drawOGL();  // the driver compiles its shaders
+    for ([[maybe_unused]] auto pass : state) {
+        ui.Frame()->drawOGL();
+        glFinish();
+    }
+}
+BENCHMARK(DrawFullFrame)
+    ->ArgName("textures")
+    ->Arg(1)
+    ->Arg(0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
