@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int kHotlinkFromBottom = 60;
+constexpr int kHotlinkFromBottom = 45;
 constexpr int kBackTopMargin = 40;
 
 CRect Corner(CPoint windowSize, int fromRight) {

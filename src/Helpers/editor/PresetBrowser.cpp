@@ -123,6 +123,7 @@ void CPresetBrowser::Load(int entry) {
 }
 
 void CPresetBrowser::Close() {
+    hoveredEntry = kNoEntry;
     m_pEditor->ControlNotify(ControlMessage::ClosePresetBrowser, this, 0.0f, 0.0f, 0.0f);
 }
 

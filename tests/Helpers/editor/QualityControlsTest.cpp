@@ -1,0 +1,191 @@
+#include "EditorTest.h"
+#include "Helpers/dsp/FftFilter.h"
+#include "toolkit/OptionMenu.h"
+
+namespace {
+
+/// A product with quality modes: one channel through an FFT filter that changes nothing.
+class QualityEffect : public TestEffect {
+public:
+    enum Option { kRating = kFirstTransientParam + 1, kBitDepth, kReportLatency, kLinked };
+
+    explicit QualityEffect(CPoint windowSize) : TestEffect(windowSize, Host) {
+        for (const int id : {kRating, kBitDepth, kReportLatency, kLinked}) {
+            InitTransientParam(id, "Quality", 0.0f);
+        }
+        m_bQualityModesEnabled = true;
+        FinishConstruction();
+        VXEffect::resume();
+    }
+    ~QualityEffect() override { ShutDown(); }
+
+    void processReplacing(float** inputs, float** outputs, int frames) override {
+        UpdateDawTimeFromProcess();
+        NoteProcessCall(frames);
+        if (TryLockQualitySettings()) {
+            m_pFilter->ValuesIn(inputs[0], frames);
+            m_pFilter->CompleteProcessing();
+            m_pFilter->ValuesOut(outputs[0], frames);
+            UnlockQualitySettings();
+        }
+    }
+
+    /// Plays an impulse, and answers how late it comes out.
+    ptrdiff_t MeasureDelay() {
+        std::vector<float> signal(1 << 16);
+        signal[0] = 1.0f;
+        for (size_t start = 0; start < signal.size(); start += kBlock) {
+            float* block = &signal[start];
+            processReplacing(&block, &block, kBlock);
+        }
+        return std::ranges::max_element(signal) - signal.begin();
+    }
+    int ReportedLatency() { return getAeffect()->initialDelay; }
+    int FftSize() const { return m_pFilter->GetFrameLength(); }
+    void ActAsHostWithFixedLatency() { m_hostId = EHostId::CubaseVst; }
+
+    int GetQualityRatingParamId() const override { return kRating; }
+    int GetBitDepthParamId() const override { return kBitDepth; }
+    int GetReportLatencyParamId() const override { return kReportLatency; }
+    int GetLinkedQualityParamId() const override { return kLinked; }
+    int GetLinkedQualityBitmapId() const override { return EditorTestBase::kSwitchImage; }
+
+    std::function<void()> onRebuild;
+
+private:
+    static constexpr int kBlock = 512;
+
+    /// Its transport moves with every audio call.
+    static intptr_t Host(AEffect*, HostRequest request, int32_t, intptr_t, void*, float) {
+        static VstTimeInfo time{.sampleRate = 48000};
+        if (request != HostRequest::GetTime) {
+            return 0;
+        }
+        time.samplePos += kBlock;
+        return reinterpret_cast<intptr_t>(&time);
+    }
+
+    void ApplyQualityModeSettings() override {
+        if (onRebuild) {
+            onRebuild();
+        }
+        m_pFilter = std::make_unique<FftFilter<float>>(GetQualityState().fftSize, nullptr, this);
+        UpdateFFTSettings(*m_pFilter);
+    }
+
+    std::unique_ptr<FftFilter<float>> m_pFilter;
+};
+
+struct QualityPage : BasicEditorTest<QualityEffect> {
+    QualityPage() {
+        editor.m_bQualityPageOnBack = true;
+        editor.m_bQualityHint = true;
+        editor.AddBackViews(Page::About);
+    }
+
+    void Choose(VXUI::COptionMenu* menu, int index) {
+        menu->setValue(static_cast<float>(index));
+        editor.valueChanged(menu);
+    }
+    std::string Status() const { return controls.m_pQualityStatus->GetText(); }
+
+    QualityControls& controls = editor.m_qualityControls;
+};
+
+TEST_F(QualityPage, ChoosingARatingChangesTheFftSizeAndTheReportedLatency) {
+    EXPECT_EQ(controls.m_pQualityMenu->getValue(), 1.0f);
+    effect.onRebuild = [&] { EXPECT_EQ(ui.Frame()->getNbViews(), 0); };
+    int index = 0;
+    for (const int size : {16384, 8192, 4096, 2048}) {
+        const int latencyBefore = effect.ReportedLatency();
+        Choose(controls.m_pQualityMenu, index);
+        Wait(1000);
+        EXPECT_EQ(effect.FftSize(), size);
+        EXPECT_NE(effect.ReportedLatency(), latencyBefore);
+        EXPECT_EQ(effect.ReportedLatency(), effect.MeasureDelay());
+        EXPECT_EQ(controls.m_pQualityMenu->getValue(), index++);
+    }
+}
+
+TEST_F(QualityPage, AChoiceDuringPlaybackWaitsInGreyUntilItStops) {
+    effect.MeasureDelay();
+    Choose(controls.m_pQualityMenu, 3);
+    Wait();
+    EXPECT_EQ(effect.FftSize(), 8192);
+    EXPECT_EQ(Status(), "stop play to engage setting");
+    EXPECT_EQ(controls.m_pQualityMenu->getFontColor(), VXUI::kGreyCColor);
+    ExpectTextsApartWithin({110, 20, 530, 415});
+
+    Wait(1000);
+    EXPECT_EQ(effect.FftSize(), 2048);
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(controls.m_pQualityMenu->getFontColor(), kWhiteCColor);
+}
+
+TEST_F(QualityPage, AHostThatKeepsItsLatencyIsToBeReloaded) {
+    effect.ActAsHostWithFixedLatency();
+    Choose(controls.m_pQualityMenu, 0);
+    Wait();
+    EXPECT_EQ(Status(), "save and reload project to engage setting");
+    EXPECT_EQ(controls.m_pQualityMenu->getFontColor(), VXUI::kGreyCColor);
+    Choose(controls.m_pQualityMenu, 2);
+    Wait();
+    EXPECT_EQ(Status(), "save and reload project to update latency");
+}
+
+TEST_F(QualityPage, TheOtherMenusReachTheEffect) {
+    Choose(controls.m_pReportLatencyMenu, 0);
+    Choose(controls.m_pBitDepthMenu, 1);
+    EXPECT_EQ(controls.m_pBitDepthMenu->getFontColor(), VXUI::kGreyCColor);
+    Wait();
+    EXPECT_EQ(effect.ReportedLatency(), 0);
+    EXPECT_EQ(effect.GetQualityState().bitDepth, 1);
+    EXPECT_EQ(controls.m_pBitDepthMenu->getValue(), 1.0f);
+    EXPECT_EQ(controls.m_pBitDepthMenu->getFontColor(), kWhiteCColor);
+}
+
+TEST_F(QualityPage, TheActiveRatingAndAnIndexOutsideTheMenuSendNothing) {
+    struct AnyValue : VXUI::COptionMenu {
+        using COptionMenu::COptionMenu;
+        void setValue(float newValue) override { value = newValue; }
+    };
+    controls.m_pQualityMenu = ui.Add<AnyValue>(CRect{}, &editor, kNoParamTag);
+    for (const int index : {1, -1, 4, 1000}) {
+        Choose(controls.m_pQualityMenu, index);
+        EXPECT_EQ(effect.GetParamById(QualityEffect::kRating), 0.0f) << index;
+    }
+}
+
+TEST_F(QualityPage, FiveInfoTextsTellTheSizes) {
+    for (CStaticText*& text : controls.m_pQualityInfo) {
+        text = ui.Add<CStaticText>(CRect{}, "", VXUI::EOGLFont::Small);
+    }
+    editor.UpdateQMControls();
+    EXPECT_THAT(Texts(), testing::IsSupersetOf({"FFT size = 8192", "Filter kernel size = 4096",
+                                                "Filter Latency = 6144", "Min Process Block = unknown",
+                                                "Play audio to calculate net latency"}));
+}
+
+TEST_F(QualityPage, ARebuildAskedForOnAnotherThreadWaitsForTheWindows) {
+    OnAnotherThread([&] {
+        effect.SetQualityRating(10);
+        effect.resume();
+    });
+    EXPECT_EQ(effect.FftSize(), 8192);
+    Wait();
+    EXPECT_EQ(effect.FftSize(), 2048);
+    EXPECT_EQ(controls.m_pQualityMenu->getValue(), 3.0f);
+}
+
+TEST_F(QualityPage, AWindowThatOpensDuringARebuildGetsItsViewsAfterwards) {
+    editor.close();
+    OnAnotherThread([&] { EXPECT_TRUE(editor.ReleaseViews()); });
+    ui.Open();
+    Wait();
+    EXPECT_EQ(ui.Frame()->getNbViews(), 0);
+    OnAnotherThread([&] { editor.RestoreViews(); });
+    Wait();
+    EXPECT_GT(ui.Frame()->getNbViews(), 0);
+}
+
+}  // namespace
