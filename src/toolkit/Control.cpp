@@ -85,8 +85,9 @@ void CControl::notifyListener() {
     }
 }
 
+// Not the virtual test: a change too small for a subclass to redraw must still reach the parameter.
 void CControl::notifyIfDirty() {
-    if (isDirty()) {
+    if (CControl::isDirty()) {
         notifyListener();
     }
 }
@@ -141,8 +142,8 @@ void CControl::toggleOnLeftClick(const CDrawContext* context, long buttons) {
 void CControl::showClickedValue(float clicked) {
     setValue(clicked);
     doIdleStuff();
-    setValue(
-        clicked);  // that tick may have refreshed the control from its parameter, which is still the old one
+    // That tick may have refreshed the control from its parameter, which is still the old one.
+    setValue(clicked);
 }
 
 void CControl::editByDragging(CDrawContext* context, CPoint where, long buttons, const DragStep& step) {
@@ -185,7 +186,7 @@ long CControl::stepByArrowKey(const KeyCode& key) {
 void CControl::stepBy(float change) {
     value += change;
     bounceValue();
-    if (isDirty()) {
+    if (CControl::isDirty()) {
         notifyAsEdit();
     }
 }

@@ -91,6 +91,13 @@ TEST_F(Knob, AFilmstripShowsTheNearestFrame) {
     EXPECT_TRUE(film->isDirty());
 }
 
+TEST_F(Knob, ASmallFilmstripReportsAMoveOfLessThanAPixelOfItsRim) {
+    Place<CAnimKnob>(CRect{0, 0, 20, 20}, ui.MakeBitmap(Picture::Strip(20, 20, {kRedCColor, kBlueCColor})));
+    ui.Draw();
+    ui.Drag({{10, 10}, {10, 9}});
+    EXPECT_EQ(log.Take(), OneEdit({"0", "0.005"}));
+}
+
 TEST(RealKnob, FollowsARealDragAsOneEdit) {
     OpenFrame ui(200, 160);
     ControlLog log(ui.editor);
