@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "Helpers/displays/Axes.h"
+#include "Helpers/displays/Notes.h"
 
 // Where the lines and labels of a frequency graph's grid go.
 
@@ -16,7 +16,7 @@ struct FreqLine {
     int x = 0;           ///< of the frequency, and so of its label
     int ruleX = 0;       ///< of the line: for a note, the border to the note below
     bool major = false;  ///< the first of a run of ten, or a C
-    std::array<char, 11> note{};
+    NoteName note{};
 };
 
 struct DbLine {
