@@ -11,7 +11,6 @@ VX_SOURCE_STAMP();
 namespace {
 
 constexpr int kBalanceFrames = 1024;
-constexpr float kMeterRangeDb = 60;
 
 float ToMeterScale(Stereo peaks) {
     return ClampUnit(20 * std::log10(peaks.Larger()) / kMeterRangeDb + 1);

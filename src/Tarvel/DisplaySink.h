@@ -2,6 +2,8 @@
 
 #include "Helpers/base/Lock.h"
 
+inline constexpr float kMeterRangeDb = 60;
+
 /// What the audio call needs of the editor that shows its signal. All calls come from the audio thread.
 class DisplaySink {
 public:

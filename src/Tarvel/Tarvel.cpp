@@ -5,6 +5,7 @@
 #include "Helpers/dsp/FFT.h"
 #include "Tarvel/DisplayFeed.h"
 #include "Tarvel/Presets.h"
+#include "Tarvel/editor/TarvelEditor.h"
 #include "toolkit/Bitmap.h"
 
 VX_SOURCE_STAMP();
@@ -33,12 +34,17 @@ ATarvel::~ATarvel() {
 }
 
 void ATarvel::Init() {
+    auto* tarvelEditor = new TarvelEditor(*this);
+    setEditor(tarvelEditor);
+    SetDisplaySink(tarvelEditor);
+
     m_bCopyFirstProgram = true;
     FFT_Init();
     m_pFeed = std::make_unique<DisplayFeed>(this);
 }
 
 void ATarvel::Cleanup() {
+    SetDisplaySink(nullptr);
     m_pFeed.reset();
     FFT_Deinit();
 }

@@ -1,0 +1,126 @@
+#include "Tarvel/editor/TarvellineGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Helpers/base/SourceStamp.h"
+#include "Helpers/editor/FlipEditor.h"
+#include "platform/Clock.h"
+#include "toolkit/GlScopes.h"
+
+VX_SOURCE_STAMP();
+
+namespace {
+
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
+
+constexpr uint32_t kRecordIntervalMs = 10;
+/// A band that is not louder than this never shows.
+constexpr float kLowestThreshold = 0.001f;
+/// The half size of the spot of a band that sounds in one channel only.
+constexpr float kEdgeHalfSize = 13;
+
+// A frame's brightness is a level that falls from 255 to 0 in 100 seconds.
+constexpr float kFullLevel = 255;
+constexpr float kFadePerMs = 0.00255f;
+constexpr float kBrightnessPerLevel = 1.0f / 1700;
+constexpr float kRedAndGreenShare = 0.25f;
+constexpr float kBlueShare = 0.5f;
+
+void AddSquare(Fan::Point centre, float halfSize) {
+    struct Corner {
+        float s;
+        float t;
+    };
+    for (const auto [s, t] : {Corner{0, 0}, Corner{0, 1}, Corner{1, 1}, Corner{1, 0}}) {
+        glTexCoord2f(s, t);
+        glVertex2f(std::trunc(centre.x) + (2 * s - 1) * halfSize,
+                   std::trunc(centre.y) + (2 * t - 1) * halfSize);
+    }
+}
+
+}  // namespace
+
+CTarvellineGraph::CTarvellineGraph(const CRect& viewSize, FlipEditor* editor, int radialExtent, int spacing,
+                                   long bitmapId)
+    : CFreqGraph(viewSize, editor, editor, radialExtent / spacing),
+      m_fan(viewSize, radialExtent / spacing * spacing),
+      m_pListOwner(editor != nullptr ? editor->getFrame() : nullptr) {
+    const VXUI::ScopedContext context(m_pListOwner);
+    if (editor == nullptr || !context) {
+        return;
+    }
+    VXUI::CBitmap* spot = nullptr;
+    m_nSpotTexture = editor->GetBitmapTexture(bitmapId, &spot, /*force=*/true);
+    m_fSpotWidth = spot != nullptr ? static_cast<float>(spot->getWidth()) : 0;
+    m_nFirstList = glGenLists(kTrailLength);
+}
+
+CTarvellineGraph::~CTarvellineGraph() {
+    if (const VXUI::ScopedContext context(m_pListOwner); context && m_nFirstList != 0) {
+        glDeleteLists(m_nFirstList, kTrailLength);
+    }
+}
+
+void CTarvellineGraph::drawOGL() {
+    if (!HasStereoStores() || m_nFirstList == 0) {
+        return;
+    }
+    ExtractStereoGraphs(/*smooth=*/false);
+    const uint32_t now = platform::TickCount();
+    if (now - m_nLastRecordTick >= kRecordIntervalMs) {
+        RecordFrame(now);
+    }
+    DrawTrail(now);
+}
+
+void CTarvellineGraph::RecordFrame(uint32_t now) {
+    const std::span<const float> left = GetValues(kLeft);
+    const std::span<const float> right = GetValues(kRight);
+    const auto bands = static_cast<float>(left.size());
+
+    float loudest = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        loudest = std::max(loudest, left[i] + right[i]);
+    }
+    const float threshold = std::max(loudest / bands / 2, kLowestThreshold);
+
+    glNewList(m_nFirstList + m_nNextList, GL_COMPILE);
+    {
+        const VXUI::ScopedPrimitive quads(GL_QUADS);
+        for (size_t i = 0; i < left.size(); ++i) {
+            if (const float sum = left[i] + right[i]; sum > threshold) {
+                const Spot spot = SpotFor((right[i] - left[i]) / sum);
+                AddSquare(m_fan.At(spot.angle, m_fan.RadiusAt(static_cast<float>(i) / bands)), spot.halfSize);
+            }
+        }
+    }
+    glEndList();
+
+    m_listTicks[m_nNextList] = m_nLastRecordTick = now;
+    m_nNextList = (m_nNextList + 1) % kTrailLength;
+}
+
+CTarvellineGraph::Spot CTarvellineGraph::SpotFor(float balance) const {
+    // One path of three legs, in pixels: grow, slide, shrink.
+    const float slide = m_fan.Origin().x;
+    const float wholePath = m_fSpotWidth + slide + m_fSpotWidth;
+    const float travelled = std::abs(balance) * (wholePath - kEdgeHalfSize);
+
+    const float slid = Limit((travelled - m_fSpotWidth) / slide, 0.0f, 1.0f);
+    return {.angle = std::copysign(slid * Fan::kSpread, balance),
+            .halfSize = std::min({travelled, m_fSpotWidth, wholePath - travelled})};
+}
+
+void CTarvellineGraph::DrawTrail(uint32_t now) const {
+    const VXUI::ScopedAttributes saved(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    const VXUI::ScopedTexture spot(m_nSpotTexture);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (int list = 0; list < kTrailLength; ++list) {
+        const auto age = static_cast<float>(std::max(static_cast<int32_t>(now - m_listTicks[list]), 0));
+        const float brightness = std::trunc(kFullLevel - age * kFadePerMs) * kBrightnessPerLevel;
+        glColor3f(kRedAndGreenShare * brightness, kRedAndGreenShare * brightness, kBlueShare * brightness);
+        glCallList(m_nFirstList + list);
+    }
+}
