@@ -10,7 +10,7 @@
 #include "Helpers/effect/VXEffect.h"
 
 /// The sound of the effect in its plainest form: one sample at a time, one filter at a time, every counter
-/// in the loop. It shares no code with the product's signal path. For 44.1 to 192 kHz, without tempo sync
+/// in the loop. It shares no code with the product's signal path. For 44.1 to 384 kHz, without tempo sync
 /// and automatic level.
 class ReferenceModel {
 public:

@@ -65,8 +65,7 @@ struct Twins {
             float* outputs[] = {output.left.data(), output.right.data()};
             rig.effect.processReplacing(inputs, outputs, frames);
 
-            // Far below one rounding step of the signal: only a muted channel may differ at all.
-            if (const double difference = Difference(output, expected); difference > 1e-11) {
+            if (const double difference = Difference(output, expected); difference != 0) {
                 return testing::AssertionFailure()
                        << "off by " << difference << ", " << left << " frames early";
             }
@@ -109,7 +108,7 @@ TEST_F(SignalPath, EqualsThePlainModelThroughEveryKindOfChange) {
 }
 
 TEST_F(SignalPath, EqualsThePlainModelUnderRandomSettings) {
-    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 384000.0f}) {
         Twins twins(rate, static_cast<uint32_t>(rate));
         for (int round = 0; round < 60; ++round) {
             for (int change = 0; change < 3; ++change) {
@@ -204,13 +203,13 @@ TEST_F(SignalPath, StaysFiniteForAnySettingsRateAndInput) {
 }
 
 TEST_F(SignalPath, ItdCutoffsAtTheEndsOfTheScaleAreStableAtEveryRate) {
-    for (const float rate : {8000.0f, 32000.0f, 44000.0f, 192000.0f, 352800.0f, 384000.0f}) {
+    for (const float rate : {8000.0f, 32000.0f, 44000.0f, 384000.0f, 768000.0f}) {
         SplitDelay delay;
-        for (const float low : {20.0f, 20.3f, 20.7f, 21.5f, 23.0f, 22000.0f}) {
+        for (const float low : {20.0f, 21.0f, 22.0f, 23.0f, 24.0f, 25.0f, 26.0f, 27.0f, 22000.0f}) {
             delay.SetBand(low, low, rate);
             std::array<Stereo, kSubBlockFrames> run;
             for (int i = 0; i < 1500; ++i) {
-                run.fill({0.5f, 0.5f});
+                run.fill(i % 100 < 50 ? Stereo{0.5f, 0.5f} : Stereo{});
                 delay.Process(run, 1);
             }
             ASSERT_LT(std::abs(run[0].left), 2) << low << " Hz at " << rate;

@@ -4,16 +4,6 @@
 
 VX_SOURCE_STAMP();
 
-namespace {
-
-/// A ramp to 0 misses by a rounding error, which each further ramp shrinks until it is a slow denormal.
-float WithoutResidue(float gain) {
-    constexpr float kResidue = 1e-12f;
-    return std::abs(gain) < kResidue ? 0 : gain;
-}
-
-}  // namespace
-
 Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* left, float* right) {
     m_leftLine.SetDelay(controls.leftDelay);
     const float polarity = controls.invertRight ? -1 : 1;
@@ -35,6 +25,5 @@ Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* 
 }
 
 void OutputStage::RampTo(Stereo gain) {
-    m_gain = {WithoutResidue(m_gain.left), WithoutResidue(m_gain.right)};
     m_gainStep = Stereo{gain.left - m_gain.left, gain.right - m_gain.right} * (1.0f / kSubBlockFrames);
 }

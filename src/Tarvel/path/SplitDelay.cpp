@@ -10,8 +10,8 @@ VX_SOURCE_STAMP();
 namespace {
 
 // The cutoffs, as fractions of the sample rate, between which a single-precision biquad is stable. Rates
-// from 44.1 to 192 kHz never reach them.
-constexpr float kLowestCutoff = 0.0001f;
+// from 44.1 to 384 kHz never reach them.
+constexpr float kLowestCutoff = 0.00005f;
 constexpr float kHighestCutoff = 0.499f;
 
 SectionCoefficients DesignCut(BiquadType type, float cutoff, float sampleRate) {
