@@ -138,14 +138,17 @@ void WorstBlock(benchmark::State& state) {
     BusyEffect busy(0.5, false);
     std::vector<double> seconds;
     for ([[maybe_unused]] const auto pass : state) {
-        // The glide step comes with the last of every 1024 frames. Seven tunings in turn over ten bands: no
-        // band is ever found as planned.
+        // Seven values in turn, so that no band is ever found as planned. The pause ends the last crossfade,
+        // so that the next has a whole delay line to copy.
+        const float value = 0.3f + 0.01f * static_cast<float>(seconds.size() % 7);
+        busy.Play(kGlideFrames / 2);
+        busy.Play(kGlideFrames / 2);
+        busy.effect.Set(Acuity, value);
+        // The glide step comes with the last of every 1024 frames.
         for (int frame = kFrames; frame < kGlideFrames; frame += kFrames) {
             busy.Play(kFrames);
         }
-        const float value = 0.3f + 0.01f * static_cast<float>(seconds.size() % 7);
         busy.effect.Set(IidFocusLower, value);
-        busy.effect.Set(Acuity, value);
 
         const double start = ThreadSeconds();
         busy.Play(kFrames);

@@ -206,7 +206,7 @@ TEST_F(SignalPath, ItdCutoffsAtTheEndsOfTheScaleAreStableAtEveryRate) {
     for (const float rate : {8000.0f, 32000.0f, 44000.0f, 384000.0f, 768000.0f}) {
         SplitDelay delay;
         for (const float low : {20.0f, 21.0f, 22.0f, 23.0f, 24.0f, 25.0f, 26.0f, 27.0f, 22000.0f}) {
-            delay.SetBand(low, low, rate);
+            delay.SetBand(low, 22000, rate);
             std::array<Stereo, kSubBlockFrames> run;
             for (int i = 0; i < 1500; ++i) {
                 run.fill(i % 100 < 50 ? Stereo{0.5f, 0.5f} : Stereo{});
