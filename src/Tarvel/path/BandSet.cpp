@@ -19,6 +19,36 @@ constexpr Lanes kRejectLanes{1, 1, 0, 0};
 
 }  // namespace
 
+/// Borrows a slot for one loop, so that its state can live in registers.
+class BandSet::RunningBand {
+public:
+    RunningBand(BandSet& set, int slot)
+        : m_slot(set.m_slots[slot]),
+          m_storedWeight(set.m_weights[slot]),
+          m_filters(m_slot.filters),
+          m_weight(Lanes{} + m_storedWeight.value),
+          m_step(Lanes{} + m_storedWeight.step) {}
+
+    ~RunningBand() {
+        m_slot.filters = m_filters;
+        m_storedWeight.value = m_weight[0];
+    }
+
+    /// The weight crossfades the notches into `signal`, and scales what the band-passes add to it.
+    Lanes Process(Lanes signal, Lanes dry) {
+        const Lanes filtered = m_filters.Process(__builtin_shufflevector(signal, dry, 0, 1, 4, 5));
+        const Lanes weight = std::exchange(m_weight, m_weight + m_step);
+        return (1 - weight * kRejectLanes) * signal + weight * filtered;
+    }
+
+private:
+    Slot& m_slot;
+    Weight& m_storedWeight;
+    Section<Lanes> m_filters;
+    Lanes m_weight;
+    Lanes m_step;
+};
+
 void BandSet::Process(Run run, float mix) {
     // The reject lanes carry the two channels down the chain of notches; the pass lanes gather the sums.
     std::array<Lanes, kSubBlockFrames> input;
@@ -28,14 +58,13 @@ void BandSet::Process(Run run, float mix) {
         input[i] = signal[i] = Lanes{run[i].left, run[i].right, 0, 0};
     }
 
-    // A section waits on its own last output, so two at a time cost little more than one.
     const int slotCount = m_nActive + (m_bRetuning ? 1 : 0);
     int slot = 0;
     for (; slot + 2 <= slotCount; slot += 2) {
-        RunSlots<2>(slot, {input.data(), frames}, {signal.data(), frames});
+        RunTwoSlots(slot, {input.data(), frames}, {signal.data(), frames});
     }
     if (slot < slotCount) {
-        RunSlots<1>(slot, {input.data(), frames}, {signal.data(), frames});
+        RunSlot(slot, {input.data(), frames}, {signal.data(), frames});
     }
 
     for (std::size_t i = 0; i < frames; ++i) {
@@ -45,34 +74,20 @@ void BandSet::Process(Run run, float mix) {
     }
 }
 
-template <int kCount>
-void BandSet::RunSlots(int first, std::span<const Lanes> dry, std::span<Lanes> signal) {
-    std::array<Section<Lanes>, kCount> filters;
-    std::array<Lanes, kCount> weights;
-    std::array<Lanes, kCount> steps;
-#pragma GCC unroll 2
-    for (int k = 0; k < kCount; ++k) {
-        filters[k] = m_slots[first + k].filters;
-        weights[k] = Lanes{} + m_weights[first + k].value;
-        steps[k] = Lanes{} + m_weights[first + k].step;
-    }
-
+void BandSet::RunSlot(int slot, std::span<const Lanes> dry, std::span<Lanes> signal) {
+    RunningBand band(*this, slot);
     for (std::size_t i = 0; i < signal.size(); ++i) {
-        Lanes frame = signal[i];
-#pragma GCC unroll 2
-        for (int k = 0; k < kCount; ++k) {
-            const Lanes filtered = filters[k].Process(__builtin_shufflevector(frame, dry[i], 0, 1, 4, 5));
-            // The weight crossfades a notch in, and scales what a band-pass adds.
-            frame = (1 - weights[k] * kRejectLanes) * frame + weights[k] * filtered;
-            weights[k] += steps[k];
-        }
-        signal[i] = frame;
+        signal[i] = band.Process(signal[i], dry[i]);
     }
+}
 
-#pragma GCC unroll 2
-    for (int k = 0; k < kCount; ++k) {
-        m_slots[first + k].filters = filters[k];
-        m_weights[first + k].value = weights[k][0];
+// A section waits on its own last output, so two cost little more than one.
+void BandSet::RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<Lanes> signal) {
+    RunningBand first(*this, slot);
+    RunningBand second(*this, slot + 1);
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        const Lanes input = dry[i];
+        signal[i] = second.Process(first.Process(signal[i], input), input);
     }
 }
 

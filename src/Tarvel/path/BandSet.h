@@ -49,8 +49,10 @@ private:
     static constexpr int kSlotCount = kMaxBands + 1;
     static constexpr int kNone = -1;
 
-    template <int kCount>
-    void RunSlots(int first, std::span<const Lanes> dry, std::span<Lanes> signal);
+    class RunningBand;
+
+    void RunSlot(int slot, std::span<const Lanes> dry, std::span<Lanes> signal);
+    void RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<Lanes> signal);
 
     void FinishFade();
     void RemoveBand();
