@@ -182,6 +182,7 @@ protected:
     bool m_bExtractOnce = false;  ///< although frozen; whoever extracts clears it
     int m_nFirstBandWidth = 0;    ///< in pixels, of the first whole band
     uint32_t m_nPeakHoldMs = 5000;
+    int m_nFreqLabelsFrom = 0;  ///< the columns left of this are kept free of frequency labels
     std::string m_mouseInfo;
 
 private:
@@ -213,7 +214,7 @@ private:
     void RunZoomGesture(VXUI::CDrawContext* context, CPoint where, long buttons, const ZoomGesture& gesture);
 
     void DrawFixedFreqValues();
-    void DrawFreqLabel(std::string_view text, CPoint at, const CColor& colour);
+    void DrawFreqLabels(const std::vector<FreqLabel>& labels, CPoint origin, float dimAbove);
 
     ZoomableAxis m_freq{{20, 22000}};
     ZoomableAxis m_db{{-100, 0}};

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/displays/FreqGraph.h"
@@ -20,8 +21,8 @@ constexpr std::array kFixedLines = {20,   30,   40,   50,   60,   70,   80,   90
                                     200,  300,  400,  500,  600,  700,  800,  900,  1000,
                                     2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
 struct FixedLabel {
-    int frequency;
-    std::string_view text;
+    float frequency;
+    const char* text;
 };
 constexpr std::array<FixedLabel, 8> kFixedLabels = {{{50, "50"},
                                                      {100, "100"},
@@ -106,27 +107,29 @@ void CFreqGraph::DrawFreqValues(CPoint offset, bool fillBar) {
         VXUI::glFillRect(bar, m_backgroundColour);
     }
 
-    const float nyquist = GetSampleRate() / 2;
-    const CColor dimmed = ScaleColor(m_textColour, kAboveNyquistLabelBrightness);
-    for (const FreqLabel& label : LabelsFor(m_freqLines)) {
-        DrawFreqLabel(label.text, CPoint{label.x, top} + offset,
-                      label.frequency > nyquist ? dimmed : m_textColour);
-    }
+    DrawFreqLabels(LabelsFor(m_freqLines), offset + CPoint{0, top}, GetSampleRate() / 2);
 }
 
 void CFreqGraph::DrawFixedFreqValues() {
-    for (const FixedLabel& label : kFixedLabels) {
-        const int x = PlotRect().left + PlotAxis().PixelOf(label.frequency) + 1;
-        DrawFreqLabel(label.text, {x, m_drawRect.height() - m_nBottomLabelMargin}, m_textColour);
+    std::vector<FreqLabel> labels;
+    for (const auto& [frequency, text] : kFixedLabels) {
+        labels.push_back({frequency, PlotRect().left + PlotAxis().PixelOf(frequency) + 1, text});
     }
+    DrawFreqLabels(labels, {0, m_drawRect.height() - m_nBottomLabelMargin}, INFINITY);
 }
 
-/// A label that would be cut by the view's edge is left out: half a number is a wrong one.
-void CFreqGraph::DrawFreqLabel(std::string_view text, CPoint at, const CColor& colour) {
-    const CRect rect = kLabelRect.movedBy(at);
-    const int margin = (rect.width() - VXUI::glTextWidth(text, EOGLFont::Tiny)) / 2;
-    if (rect.left + margin >= 0 && rect.right - margin <= m_drawRect.width()) {
-        VXUI::glDrawViewText(this, rect, text, colour, CHoriTxtAlign::Center, EOGLFont::Tiny);
+/// Leaves out a label that would touch its neighbour or be cut by the view's edge: it would read as another.
+void CFreqGraph::DrawFreqLabels(const std::vector<FreqLabel>& labels, CPoint origin, float dimAbove) {
+    const CColor dimmed = ScaleColor(m_textColour, kAboveNyquistLabelBrightness);
+    int freeFrom = m_nFreqLabelsFrom;
+    for (const FreqLabel& label : labels) {
+        const CRect rect = kLabelRect.movedBy(origin + CPoint{label.x, 0});
+        const int margin = (rect.width() - VXUI::glTextWidth(label.text, EOGLFont::Tiny)) / 2;
+        if (rect.left + margin >= freeFrom && rect.right - margin <= m_drawRect.width()) {
+            VXUI::glDrawViewText(this, rect, label.text, label.frequency > dimAbove ? dimmed : m_textColour,
+                                 CHoriTxtAlign::Center, EOGLFont::Tiny);
+            freeFrom = rect.right - margin + 1;
+        }
     }
 }
 
