@@ -77,18 +77,18 @@ int AEffGUIEditor::getKnobMode() {
     return g_nKnobMode;
 }
 
-AudioEffectX* AEffGUIEditor::getEffectX() {
+AudioEffectX* AEffGUIEditor::getExtendedEffect() {
     return dynamic_cast<AudioEffectX*>(effect);
 }
 
 void AEffGUIEditor::beginEdit(long index) {
-    if (AudioEffectX* edited = getEffectX()) {
+    if (AudioEffectX* edited = getExtendedEffect()) {
         edited->beginEdit(static_cast<int>(index));
     }
 }
 
 void AEffGUIEditor::endEdit(long index) {
-    if (AudioEffectX* edited = getEffectX()) {
+    if (AudioEffectX* edited = getExtendedEffect()) {
         edited->endEdit(static_cast<int>(index));
     }
 }

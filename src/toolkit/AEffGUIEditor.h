@@ -41,8 +41,8 @@ public:
 
     /// Null while closed. Window thread only.
     VXUI::CFrame* getFrame() const { return frame; }
-    /// Null unless the effect is one.
-    AudioEffectX* getEffectX();
+    /// Null unless the effect is an `AudioEffectX`.
+    AudioEffectX* getExtendedEffect();
 
     /// The pictures of the image fonts, by slot. The editor's bitmap cache owns them.
     std::array<unsigned, VXUI::kFontSlotCount> m_glyphTexture{};

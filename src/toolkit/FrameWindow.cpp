@@ -123,7 +123,7 @@ bool CFrame::getSize(CRect& rect) const {
 }
 
 bool CFrame::askHostForSize(int width, int height) {
-    AudioEffectX* effect = editor != nullptr ? editor->getEffectX() : nullptr;
+    AudioEffectX* effect = editor != nullptr ? editor->getExtendedEffect() : nullptr;
     return effect != nullptr && effect->canHostDo("sizeWindow") > 0 && effect->sizeWindow(width, height);
 }
 
