@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <random>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -95,13 +97,12 @@ Failure PendingFile::WriteFailure(const std::string& reason) const {
     return Failure("cannot write " + m_path + ": " + reason);
 }
 
-bool PendingFile::Write(std::span<const uint8_t> bytes) {
+void PendingFile::Write(std::span<const uint8_t> bytes) {
     while (!bytes.empty() && m_nError == 0) {
         const ssize_t written = write(m_nDescriptor, bytes.data(), bytes.size());
         Note(written >= 0 || errno == EINTR);
         bytes = bytes.subspan(std::max<ssize_t>(written, 0));
     }
-    return m_nError == 0;
 }
 
 int64_t PendingFile::Seek(int64_t offset, int whence) {

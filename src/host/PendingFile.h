@@ -25,7 +25,7 @@ public:
     Failure WriteFailure(const std::string& reason) const;
 
     /// These two do not throw, so that C libraries can call them; `Check` tells of their first failure.
-    bool Write(std::span<const uint8_t> bytes);
+    void Write(std::span<const uint8_t> bytes);
     int64_t Seek(int64_t offset, int whence);
     void Check() const;
 

@@ -49,7 +49,7 @@ PendingFile& FileOf(void* user) {
     return *static_cast<PendingFile*>(user);
 }
 
-/// Every byte passes through the PendingFile, because several encoders overlook a failed write.
+/// Failed writes are the PendingFile's to notice: some encoders overlook them, and others leak.
 SF_VIRTUAL_IO FileAccess() {
     return {
         .get_filelen = [](void* user) -> sf_count_t {
@@ -61,9 +61,8 @@ SF_VIRTUAL_IO FileAccess() {
         .seek = [](sf_count_t offset, int whence, void* user) { return FileOf(user).Seek(offset, whence); },
         .read = nullptr,
         .write = [](const void* bytes, sf_count_t count, void* user) -> sf_count_t {
-            return FileOf(user).Write({static_cast<const uint8_t*>(bytes), static_cast<size_t>(count)})
-                       ? count
-                       : 0;
+            FileOf(user).Write({static_cast<const uint8_t*>(bytes), static_cast<size_t>(count)});
+return count;
         },
         .tell = [](void* user) { return FileOf(user).Seek(0, SEEK_CUR); },
     };
