@@ -62,7 +62,7 @@ SF_VIRTUAL_IO FileAccess() {
         .read = nullptr,
         .write = [](const void* bytes, sf_count_t count, void* user) -> sf_count_t {
             FileOf(user).Write({static_cast<const uint8_t*>(bytes), static_cast<size_t>(count)});
-return count;
+            return count;
         },
         .tell = [](void* user) { return FileOf(user).Seek(0, SEEK_CUR); },
     };
