@@ -32,6 +32,9 @@ void CTemplateNoUIProcess::SetCustomUI(std::unique_ptr<ITemplateCustomUI> custom
     const VXUI::ScopedLock lock(&m_lockCreate);
     m_pCustomUI = customUI.get();
     m_pOwnedCustomUI = std::move(customUI);
+    if (m_pHostView) {
+        m_pHostView->SetCustomUI(CustomUI());
+    }
 }
 
 ITemplateCustomUI* CTemplateNoUIProcess::RequireCustomUI() {
