@@ -144,8 +144,8 @@ public:
     }
 
     /// Makes `build` the front view, now and in every rebuild.
-    void Build(std::function<void()> build) {
-        this->editor.onBuildFront = std::move(build);
+    void Build(const std::function<void()>& build) {
+        this->editor.onBuildFront = build;
         this->editor.AddFrontViews();
     }
 };

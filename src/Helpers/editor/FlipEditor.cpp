@@ -121,7 +121,10 @@ void FlipEditor::DestroyFrame() {
     const VXUI::ScopedLock drawing(&m_lockDraw);
     m_bitmaps.Clear();
     VXUI::ResetDrawSlots(this);
-    closeFrame();
+    if (const VXUI::Ref<VXUI::CFrame> leaving = frame) {
+        const VXUI::ScopedLock lock(&leaving->frameLock);
+        closeFrame();
+    }
 }
 
 void FlipEditor::drawOGL() {

@@ -1,5 +1,8 @@
 // The factories, and the binding of controls to parameters.
 
+#include <algorithm>
+#include <type_traits>
+
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/controls/InvisibleButton.h"
 #include "Helpers/controls/OnOffButtonExtended.h"
@@ -25,12 +28,19 @@ namespace {
 constexpr float kZoomFactor = 5.0f;
 constexpr int kButtonImages = 2;
 
-/// `travelStart` and `travelEnd` bound the handle's leading edge.
+/// The handle travels the length of `track`, plus `maxPosAdjust`. Null without a handle.
 template <class Slider>
-VXUI::Ref<Slider> MakeSlider(const CRect& area, VXUI::CControlListener* listener, long tag, int travelStart,
-                             int travelEnd, CBitmap* handle, CPoint handleOffset, long style) {
-    auto slider =
-        MakeRef<Slider>(area, listener, tag, travelStart, travelEnd, handle, nullptr, CPoint{}, style);
+VXUI::Ref<Slider> MakeSlider(const CRect& track, VXUI::CControlListener* listener, long tag, CBitmap* handle,
+                             int minPos, int maxPosAdjust, CPoint handleOffset) {
+    if (handle == nullptr) {
+        return {};
+    }
+    constexpr bool kHorizontal = std::is_same_v<Slider, VXUI::CHorizontalSlider>;
+    const int start = (kHorizontal ? track.left : track.top) + minPos;
+    const int travel =
+        kHorizontal ? track.width() - handle->getWidth() : track.height() - handle->getHeight();
+    auto slider = MakeRef<Slider>(track, listener, tag, start, start + travel + maxPosAdjust, handle, nullptr,
+                                  CPoint{}, kHorizontal ? Slider::kMinAtLeft : Slider::kMinAtBottom);
     slider->setOffsetHandle(handleOffset);
     slider->setTransparency(true);
     slider->setZoomFactor(kZoomFactor);
@@ -180,28 +190,16 @@ CTextEditExtended* FlipEditor::AddTextEdit(const CRect& area, std::string_view t
 VXUI::CHorizontalSlider* FlipEditor::AddHorizontalSliderNoBackground(const CRect& area, long handleBitmapId,
                                                                      long tag, int minPos, int maxPosAdjust,
                                                                      CPoint handleOffset) {
-    CBitmap* handle = GetBitmap(handleBitmapId);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    const CRect track = Placed(area);
-    const int travelEnd = track.right - handle->getWidth() + minPos + maxPosAdjust;
-    return Bind(MakeSlider<VXUI::CHorizontalSlider>(track, this, tag, track.left + minPos, travelEnd, handle,
-                                                    handleOffset, VXUI::CSlider::kMinAtLeft),
+    return Bind(MakeSlider<VXUI::CHorizontalSlider>(Placed(area), this, tag, GetBitmap(handleBitmapId),
+                                                    minPos, maxPosAdjust, handleOffset),
                 tag);
 }
 
 VXUI::CVerticalSlider* FlipEditor::AddVerticalSliderNoBackground(const CRect& area, long handleBitmapId,
                                                                  long tag, int minPos, int maxPosAdjust,
                                                                  CPoint handleOffset) {
-    CBitmap* handle = GetBitmap(handleBitmapId);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    const CRect track = Placed(area);
-    const int travelEnd = track.bottom - handle->getHeight() + minPos + maxPosAdjust;
-    return Bind(MakeSlider<VXUI::CVerticalSlider>(track, this, tag, track.top + minPos, travelEnd, handle,
-                                                  handleOffset, VXUI::CSlider::kMinAtBottom),
+    return Bind(MakeSlider<VXUI::CVerticalSlider>(Placed(area), this, tag, GetBitmap(handleBitmapId), minPos,
+                                                  maxPosAdjust, handleOffset),
                 tag);
 }
 
