@@ -112,6 +112,7 @@ void CFreqGraph::DrawFreqValues(CPoint offset, bool fillBar) {
 
 void CFreqGraph::DrawFixedFreqValues() {
     std::vector<FreqLabel> labels;
+    labels.reserve(kFixedLabels.size());
     for (const auto& [frequency, text] : kFixedLabels) {
         labels.push_back({frequency, PlotRect().left + PlotAxis().PixelOf(frequency) + 1, text});
     }
