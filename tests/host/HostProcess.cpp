@@ -5,11 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "support/Eventually.h"
 
 namespace {
 
@@ -91,12 +91,8 @@ bool HostProcess::HasEnded() {
 }
 
 HostOutcome HostProcess::Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!HasEnded()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("the host does not end: " + ReadBytes(m_streams / "err"));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!Eventually([this] { return HasEnded(); })) {
+        throw std::runtime_error("the host does not end: " + ReadBytes(m_streams / "err"));
     }
     return *m_outcome;
 }

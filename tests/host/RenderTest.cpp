@@ -3,11 +3,11 @@
 
 #include <csignal>
 #include <fstream>
-#include <thread>
 
 #include "host/HostProcess.h"
 #include "host/SavedChunk.h"
 #include "host/SoundFiles.h"
+#include "support/Eventually.h"
 #include "support/Signals.h"
 
 namespace fs = std::filesystem;
@@ -245,9 +245,7 @@ TEST_F(HostRender, AnInterruptHarmsNothing) {
         std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
         pipe << before.at("in.wav").substr(0, 2000) << std::flush;
         HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
-        while (Contents().size() < before.size() + 2 && !host.HasEnded()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(Eventually([&] { return Contents().size() >= before.size() + 2 || host.HasEnded(); }));
         host.Signal(signal);
         EXPECT_EQ(host.Wait().signal, signal);
         EXPECT_TRUE(Contents() == before);

@@ -6,6 +6,7 @@
 #include "ProbeEffect.h"
 #include "platform/Clock.h"
 #include "sdk/FourCC.h"
+#include "support/Eventually.h"
 #include "support/MessageLog.h"
 
 namespace {

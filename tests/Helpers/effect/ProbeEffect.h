@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -11,7 +10,7 @@
 
 #include "Helpers/effect/VXEffect.h"
 #include "support/FakeClock.h"
-#include "support/TempFolder.h"
+#include "support/FreshSettings.h"
 
 /// A small product with two reactions like a real one's: a range that keeps a least width, and two switches
 /// of which only one can be on.
@@ -158,16 +157,6 @@ struct ProbeHost {
     bool acceptsIoChanges = false;
 };
 
-/// Gives a test settings of its own.
-struct FreshSettings {
-    FreshSettings() { setenv(kVariable, folder.Path().c_str(), 1); }
-    ~FreshSettings() { setenv(kVariable, earlier.c_str(), 1); }
-
-    static constexpr const char* kVariable = "XDG_CONFIG_HOME";
-    const std::string earlier = getenv(kVariable);
-    const TempFolder folder;
-};
-
 struct EffectTest : testing::Test {
     EffectTest() {
         effect.SetObserver(&observer);
@@ -181,12 +170,3 @@ struct EffectTest : testing::Test {
     ProbeObserver observer;
     ProbeEffect effect{ProbeHost::Callback};
 };
-
-template <class Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
