@@ -10,8 +10,8 @@
 #include "Helpers/effect/VXEffect.h"
 
 /// The sound of the effect in its plainest form: one sample at a time, one filter at a time, every counter
-/// in the loop. It shares no code with the product's signal path. For 44.1 to 384 kHz, without tempo sync
-/// and automatic level.
+/// in the loop. It shares only the filter designs and the delay lines with the product, and those have tests
+/// of their own. For 44.1 to 384 kHz, without tempo sync and automatic level.
 class ReferenceModel {
 public:
     /// Only parameter values and the sample rate are read from `settings`.
