@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
+#include "Helpers/base/Numeric.h"
 #include "Helpers/base/SourceStamp.h"
-#include "Tarvel/Parameters.h"
 #include "platform/Clock.h"
 
 VX_SOURCE_STAMP();
@@ -32,7 +32,7 @@ std::optional<Peaks> AutoLevel::Measure(const Peaks& peaks) {
 std::optional<float> AutoLevel::Amount(float inputPeak, float outputPeak) {
     constexpr float kSilence = 1e-5f;
     if (inputPeak > kSilence && outputPeak > kSilence) {
-        return ClampUnit(0.5f * inputPeak / outputPeak);
+        return Limit(inputPeak / outputPeak / kLargestTrim, 0.0f, 1.0f);
     }
     return std::nullopt;
 }

@@ -10,6 +10,8 @@
 class AutoLevel {
 public:
     static constexpr uint32_t kDurationMs = 3000;
+    /// The gain of a trim setting of 1.
+    static constexpr float kLargestTrim = 2;
 
     /// From any thread. A measurement that is running goes on.
     void Start();
@@ -19,7 +21,7 @@ public:
     /// On the audio thread. Answers the peaks of the whole measurement when it ends.
     std::optional<Peaks> Measure(const Peaks& peaks);
 
-    /// The trim setting (half the gain) for one channel; none when either side was silent.
+    /// The trim setting for one channel; none when either side was silent.
     static std::optional<float> Amount(float inputPeak, float outputPeak);
 
 private:

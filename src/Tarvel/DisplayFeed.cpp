@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Helpers/base/Numeric.h"
 #include "Helpers/base/SourceStamp.h"
-#include "Tarvel/Parameters.h"
 
 VX_SOURCE_STAMP();
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int kBalanceFrames = 1024;
 
 float ToMeterScale(Stereo peaks) {
-    return ClampUnit(20 * std::log10(peaks.Larger()) / kMeterRangeDb + 1);
+    return Limit(20 * std::log10(peaks.Larger()) / kMeterRangeDb + 1, 0.0f, 1.0f);
 }
 
 }  // namespace

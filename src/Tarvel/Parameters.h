@@ -1,9 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <cstddef>
-
-#include "Helpers/base/Numeric.h"
 
 /// The settings, each a value from 0 to 1, and the options. IID is widening by level difference, ITD
 /// widening by time difference. Every setting has a twin for A/B comparison at its id + `kSettingCount`.
@@ -123,19 +121,9 @@ inline constexpr std::array<ParameterInfo, 1> kTransientOptions{{
     {ParamId::ProfilingInfo, "ProfilingInfo", "Profiling Info", 0.0f, DisplayRule::OnOff},
 }};
 
-/// Takes a NaN as 0.
-constexpr float ClampUnit(float value) {
-    return Limit(value, 0.0f, 1.0f);
-}
-
-/// Hz, on a logarithmic scale from 20 Hz to 22 kHz.
-float ParamToFrequency(float value);
-
-/// Cycles per second, on a logarithmic scale from 0.00625 to just under 1.
-float ParamToRate(float value);
-
-/// A gain on a logarithmic scale from 1 at 0 down to 0.001 (-60 dB) at 1.
-float ParamToAttenuation(float value);
-
-/// The same scale the other way up: 0.001 at 0, 1 at 1.
-float ParamToGain(float value);
+static_assert(
+    [] {
+        int id = 0;
+        return std::ranges::all_of(kSettings, [&](const ParameterInfo& row) { return Id(row.id) == id++; });
+    }(),
+    "an id indexes kSettings");

@@ -3,6 +3,7 @@
 #include "Helpers/base/Guard.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/effect/EffectFactory.h"
+#include "Tarvel/Bitmaps.h"
 #include "Tarvel/Tarvel.h"
 #include "sdk/FourCC.h"
 
@@ -42,8 +43,7 @@ int GetFirstTransientParamId() {
 }
 
 long GetTitleBitmapId() {
-    constexpr long kTitleBitmap = 128;
-    return kTitleBitmap;
+    return ResourceId(Bitmap::Emblem);
 }
 
 }  // namespace product

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "Helpers/base/Numeric.h"
 #include "Helpers/effect/VXEffect.h"
 #include "Tarvel/AutoLevel.h"
 #include "Tarvel/DisplaySink.h"
@@ -58,6 +59,19 @@ public:
     bool getEffectName(std::span<char> text) const override;
     bool getProductString(std::span<char> text) const override;
 
+    // The scales.
+
+    /// Takes a NaN as 0.
+    static constexpr float ClampUnit(float value) { return Limit(value, 0.0f, 1.0f); }
+    /// Hz, from 20 Hz to 22 kHz.
+    static float ParamToFrequency(float value);
+    /// Cycles per second, from 0.00625 to just under 1.
+    static float ParamToRate(float value);
+    /// A gain from 1 at 0 down to 0.001 (-60 dB) at 1.
+    static float ParamToAttenuation(float value);
+    /// The same scale the other way up: 0.001 at 0, 1 at 1.
+    static float ParamToGain(float value);
+
     // Settings, for any thread.
 
     /// A setting of the current half. Always from 0 to 1, whatever a damaged project has stored.
@@ -85,7 +99,7 @@ public:
     CFrequencyDataStore* GetSpectrumStore(int channel);
 
 private:
-    /// The dynamics have always stepped one frame later than their rate and their ramps assume.
+    /// One frame more than the rate and the ramps of the dynamics assume. Stored speeds rely on it.
     static constexpr int kDynamicsFrames = BandSet::kWeightRampFrames + 1;
 
     /// What one audio call reads of the settings at its start.
@@ -114,7 +128,7 @@ private:
     void PushPartner(ParamId moved, ParamId partner, float direction);
 
     // TarvelDesign.cpp
-    void UpdateFilters();
+    void UpdateFilters();  ///< does nothing unless a change has left its mark
     int SnapResolution();
     void UpdateBands(float rate);
     void UpdateTimeDifference(float rate);
@@ -139,7 +153,7 @@ private:
     std::atomic<float> m_fLinkWidth{0};
     std::atomic<float> m_fLinkHighBound{0};
     std::atomic<float> m_fLinkLowBound{0};
-    std::atomic<bool> m_bSpacingRanges{false};
+    std::atomic<bool> m_bSpacingRanges{false};  ///< claimed while one end of a range pushes the other
 
     std::atomic<DisplaySink*> m_pDisplaySink{nullptr};  // written by the editor's maker
     AutoLevel m_autoLevel;

@@ -25,17 +25,19 @@ constexpr float kFillDelayFactor = 4;
 
 void ATarvel::UpdateFilters() {
     // The marks go before the settings are read, so a change that arrives meanwhile leaves a new one.
-    if (m_bFiltersDirty.exchange(false)) {
-        const bool stale = m_bBandsStale.exchange(false);
-        const float rate = getSampleRate();
-        const int bands = SnapResolution();
-        if (std::exchange(m_nRequestedBands, bands) != bands || stale) {
-            UpdateBands(rate);
-        }
-        UpdateTimeDifference(rate);
+    if (!m_bFiltersDirty.exchange(false)) {
+        return;
     }
+    const bool stale = m_bBandsStale.exchange(false);
+    const float rate = getSampleRate();
+    const int bands = SnapResolution();
+    if (std::exchange(m_nRequestedBands, bands) != bands || stale) {
+        UpdateBands(rate);
+    }
+    UpdateTimeDifference(rate);
 }
 
+// The setting is read once, so that a value which another thread stores meanwhile is not replaced.
 int ATarvel::SnapResolution() {
     const float stored = getParameter(Id(IidResolution));
     const int step = ValueToIndex(ClampUnit(stored), kMaxBands);

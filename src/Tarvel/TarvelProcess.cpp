@@ -21,9 +21,11 @@ constexpr std::array<float, kMaxBands - 1> kBandPhases{0, 0.5f, 0.4f, 0.8f, 0.3f
 /// The dynamics move the width and the delay of the ITD by this share, up and down.
 constexpr float kItdSwing = 0.5f;
 
+constexpr float kCentre = 0.5f;  // of the balance
+
 /// `away` is how far the balance leans to the other side, at most 0.5.
 float BalanceGain(float away) {
-    return away > 0 ? ParamToAttenuation(away) : 1;
+    return away > 0 ? ATarvel::ParamToAttenuation(away) : 1;
 }
 
 }  // namespace
@@ -147,8 +149,9 @@ void ATarvel::EndSubBlock() {
     if (const auto measured = m_autoLevel.Measure(std::exchange(m_subBlockPeaks, {}))) {
         SetAutoTrim(*measured);
     }
-    const Stereo trim =
-        IsOn(AutoTrim) ? Stereo{Value(AutoLevelLeft), Value(AutoLevelRight)} * 2 : Stereo{1, 1};
+    const Stereo trim = IsOn(AutoTrim)
+                            ? Stereo{Value(AutoLevelLeft), Value(AutoLevelRight)} * AutoLevel::kLargestTrim
+                            : Stereo{1, 1};
     m_output.RampTo(Stereo{GetLeftOutputGain(), GetRightOutputGain()} * trim);
 }
 
@@ -164,10 +167,10 @@ void ATarvel::SetAutoTrim(const Peaks& measured) {
 
 float ATarvel::GetLeftOutputGain() const {
     const float balance = Value(Balance);
-    return IsOn(SoloRight) || balance == 1 ? 0 : BalanceGain(balance - 0.5f);
+    return IsOn(SoloRight) || balance == 1 ? 0 : BalanceGain(balance - kCentre);
 }
 
 float ATarvel::GetRightOutputGain() const {
     const float balance = Value(Balance);
-    return IsOn(SoloLeft) || balance == 0 ? 0 : BalanceGain(0.5f - balance);
+    return IsOn(SoloLeft) || balance == 0 ? 0 : BalanceGain(kCentre - balance);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Helpers/base/FlagClaim.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Tarvel/Tarvel.h"
 
@@ -136,12 +137,15 @@ void ATarvel::PushPartner(ParamId moved, ParamId partner, float direction) {
     const auto isTooClose = [&](float other) {
         return direction * (other - value) < kMinRangeSpacing - kRoundingError;
     };
-    if (!isTooClose(Value(partner)) || m_bSpacingRanges.exchange(true)) {
+    if (!isTooClose(Value(partner))) {
+        return;
+    }
+    const FlagClaim spacing(m_bSpacingRanges);
+    if (!spacing) {
         return;
     }
     const float pushed = ClampUnit(value + direction * kMinRangeSpacing);
     Set(partner, pushed);
     // The moved end gives way where the scale ends. It is always set last, so that the editor shows it.
     Set(moved, isTooClose(pushed) ? pushed - direction * kMinRangeSpacing : value);
-    m_bSpacingRanges = false;
 }

@@ -1,51 +1,46 @@
-#include "Tarvel/Parameters.h"
+// The logarithmic scales on which settings lie.
 
 #include <cmath>
 
 #include "Helpers/base/SourceStamp.h"
+#include "Tarvel/Tarvel.h"
 
 VX_SOURCE_STAMP();
 
 namespace {
 
-constexpr bool SettingsAreInIdOrder() {
-    int id = 0;
-    for (const ParameterInfo& setting : kSettings) {
-        if (Id(setting.id) != id++) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(SettingsAreInIdOrder());
+constexpr double kLowestFrequency = 20;
+constexpr double kHighestFrequency = 22000;
+constexpr float kLowestRate = 0.00625f;
+constexpr double kNominalHighestRate = 160;
+constexpr double kLowestGain = 0.001;
 
 float Log(double value) {
     return static_cast<float>(std::log(value));
 }
 
-constexpr float kLowestRate = 0.00625f;
-
-const float kLogLowestFrequency = Log(20);
-const float kLogFrequencySpan = Log(22000) - Log(20);
+const float kLogLowestFrequency = Log(kLowestFrequency);
+const float kLogFrequencySpan = Log(kHighestFrequency) - kLogLowestFrequency;
 const float kLogLowestRate = Log(kLowestRate);
-// The lowest rate itself is taken off, not its logarithm. Stored speeds rely on this span.
-const float kLogRateSpan = Log(160) - kLowestRate;
-const float kLogLowestGain = Log(0.001);
+// The lowest rate itself is taken off, not its logarithm, so the scale ends far below its nominal top. Stored
+// speeds rely on this span.
+const float kLogRateSpan = Log(kNominalHighestRate) - kLowestRate;
+const float kLogLowestGain = Log(kLowestGain);
 
 }  // namespace
 
-float ParamToFrequency(float value) {
+float ATarvel::ParamToFrequency(float value) {
     return std::exp(kLogLowestFrequency + value * kLogFrequencySpan);
 }
 
-float ParamToRate(float value) {
+float ATarvel::ParamToRate(float value) {
     return std::exp(kLogLowestRate + value * kLogRateSpan);
 }
 
-float ParamToAttenuation(float value) {
+float ATarvel::ParamToAttenuation(float value) {
     return std::exp(value * kLogLowestGain);
 }
 
-float ParamToGain(float value) {
+float ATarvel::ParamToGain(float value) {
     return std::exp(kLogLowestGain - value * kLogLowestGain);
 }

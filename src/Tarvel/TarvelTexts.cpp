@@ -12,6 +12,7 @@ VX_SOURCE_STAMP();
 namespace {
 
 constexpr int kNumberLength = 8;
+constexpr float kLargestWidthPercent = 200;
 
 using Text = std::array<char, 32>;
 
@@ -95,7 +96,7 @@ void ATarvel::getParameterDisplay(int id, std::span<char> text) const {
         case DisplayRule::OnOff: CopyText(text, GetParamBool(id) ? "On" : "Off"); break;
         case DisplayRule::Frequency: CopyText(text, FrequencyString(ParamToFrequency(value))); break;
         case DisplayRule::BandCount: FormatText(text, "%i", m_bands.ActiveCount()); break;
-        case DisplayRule::Percent: FormatText(text, "%.0f/%%", value * 200); break;
+        case DisplayRule::Percent: FormatText(text, "%.0f/%%", value * kLargestWidthPercent); break;
         case DisplayRule::Shape: CopyText(text, kShapeNames[ValueToIndex(value, kShapeCount)]); break;
         case DisplayRule::Balance: CopyText(text, LRPanString(value)); break;
     }

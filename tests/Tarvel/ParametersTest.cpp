@@ -75,7 +75,7 @@ TEST_F(Parameters, AreShownByTheirRules) {
         effect.setParameter(id, value);
         EXPECT_EQ(rig.Display(id), text) << id;
     }
-    EXPECT_NEAR(ParamToRate(1), 0.9938, 1e-4);
+    EXPECT_NEAR(ATarvel::ParamToRate(1), 0.9938, 1e-4);
 }
 
 TEST_F(Parameters, TheEndsOfARangePushEachOtherAndGiveWayAtTheEndOfTheScale) {
@@ -114,7 +114,7 @@ TEST_F(Parameters, SavedValuesLoadBitForBitOverAnyOthers) {
     const auto scramble = [&] {
         for (int i = 0; i < 100; ++i) {
             const float value = std::uniform_real_distribution(-0.1f, 1.1f)(random);
-            effect.setParameter(random() % kProgramParameterCount, ClampUnit(value));
+            effect.setParameter(random() % kProgramParameterCount, ATarvel::ClampUnit(value));
         }
     };
     for (int round = 0; round < 300; ++round) {
@@ -173,7 +173,7 @@ double MeasureDynamicsPeriod(float speed) {
     rig.Set({{IidResolution, 1.0f / 9}, {IidFocusLower, 0.2f}, {IidFocusUpper, 0.7f}, {DynamicsDepth, 1}});
     rig.Set({{DynamicsShape, 0.5f}, {DynamicsSpeed, speed}, {DynamicsTempoSync, 1}, {Dynamics, 1}});
     rig.Settle();
-    const Audio out = rig.Play(Centred(signals::Sine(10 * kRate, ParamToFrequency(0.4f), kRate)));
+    const Audio out = rig.Play(Centred(signals::Sine(10 * kRate, ATarvel::ParamToFrequency(0.4f), kRate)));
 
     std::vector<int> returns;
     bool wasNotched = true;

@@ -140,8 +140,8 @@ TEST_F(SignalPath, ABandSendsItsUpperSliceLeftAndItsLowerSliceRightAtAnyRate) {
     for (const float rate : {44100.0f, 96000.0f}) {
         rig.effect.setSampleRate(rate);
         rig.Settle();
-        EXPECT_GT(Lean(rig, ParamToFrequency(0.7f)), 25) << rate;
-        EXPECT_LT(Lean(rig, ParamToFrequency(0.6f)), -25) << rate;
+        EXPECT_GT(Lean(rig, ATarvel::ParamToFrequency(0.7f)), 25) << rate;
+        EXPECT_LT(Lean(rig, ATarvel::ParamToFrequency(0.6f)), -25) << rate;
         EXPECT_NEAR(Lean(rig, 10000), 0, 0.1) << rate;
     }
 }
@@ -153,7 +153,7 @@ TEST_F(SignalPath, ABandAddedWhileIidIsOffSoundsOnceItIsOn) {
     rig.Settle();
     rig.Set({{IidEnabled, 1}});
     rig.Settle();
-    EXPECT_GT(Lean(rig, ParamToFrequency(0.7f)), 25);
+    EXPECT_GT(Lean(rig, ATarvel::ParamToFrequency(0.7f)), 25);
 }
 
 TEST_F(SignalPath, TheFirstBandTooLowToTuneDoublesBothChannels) {

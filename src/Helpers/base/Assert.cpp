@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "Helpers/base/FlagClaim.h"
 #include "Helpers/base/Guard.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/base/Text.h"
@@ -20,7 +21,8 @@ const char* g_pszLastExpression = nullptr;  // belongs to the holder of g_bRepor
 }  // namespace
 
 int AssertionFailed(const char* file, int line, const char* function, const char* expression) {
-    if (g_bReporting.exchange(true)) {
+    const FlagClaim reporting(g_bReporting);
+    if (!reporting) {
         return 0;
     }
     if (expression != g_pszLastExpression) {
@@ -33,6 +35,5 @@ int AssertionFailed(const char* file, int line, const char* function, const char
         });
     }
     platform::SleepMs(1);
-    g_bReporting = false;
     return 0;
 }

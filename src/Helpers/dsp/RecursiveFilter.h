@@ -9,8 +9,8 @@
 #include "Helpers/dsp/FilterDesign.h"
 
 /// An infinite-impulse-response section: y[n] = sum of a[k] x[n - k] + sum of b[k] y[n - k]. It is silent
-/// until it is designed, and a new design keeps the history. The band and biquad designs need the orders (2,
-/// 2).
+/// until it is designed, and a new design keeps the history. The band and biquad designs need both orders
+/// to be 2.
 template <class T>
 class CRecursiveFilter {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 
-/// How an effect tells its editor of changes. Calls come from any thread, the audio thread included, and
-/// with no lock of the effect held. Off the window's thread an editor only leaves itself a mark.
+/// How an effect tells its editor of changes. Calls come from any thread, the audio thread included. The
+/// effect may hold its quality lock, so never wait for that one here. Off the window's thread an editor only
+/// leaves itself a mark.
 class EffectObserver {
 public:
     /// While true, the editor gives the effect its idle time and the worker thread does not.

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <new>
 
+#include "Helpers/base/FlagClaim.h"
 #include "Helpers/base/SourceStamp.h"
-#include "Helpers/effect/FlagClaim.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 

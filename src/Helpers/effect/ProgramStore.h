@@ -111,8 +111,8 @@ private:
     VXProgram m_default;
     ProgramBank m_factory;
 
-    mutable VXUI::Lock
-        m_lock;  // whoever writes anything below holds it, but for `Replace` and `BeginGesture`
+    // Whoever writes anything below holds the lock, but for `Replace` and `BeginGesture`.
+    mutable VXUI::Lock m_lock;
     ProgramBank m_live;
     VXProgram m_shadow;
     std::array<UndoRing, 2> m_rings;

@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "Helpers/base/FlagClaim.h"
 #include "Helpers/base/Guard.h"
 #include "Helpers/base/PersistentStorage.h"
 #include "Helpers/base/ProcessOptions.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/base/Text.h"
-#include "Helpers/effect/FlagClaim.h"
 #include "platform/Clock.h"
 #include "sdk/FourCC.h"
 

@@ -29,9 +29,9 @@ enum class IdleCaller { Editor = 0, Slow = 2, Worker = 3 };
 /// modes.
 ///
 /// A product's constructor sets its defaults, declares its options and ends with `FinishConstruction`; its
-/// destructor begins with `ShutDown`. Any thread may call unless said otherwise, and no lock is held while
-/// the product, the observer or the host is called. Reading any parameter and setting a program parameter
-/// neither allocate nor do I/O, so the audio thread may do both.
+/// destructor begins with `ShutDown`. Any thread may call unless said otherwise, and no lock but the quality
+/// lock is held while the product, the observer or the host is called. Reading any parameter and setting a
+/// program parameter neither allocate nor do I/O, so the audio thread may do both.
 class VXEffect : public AudioEffectX {
 public:
     ~VXEffect() override;
@@ -110,7 +110,8 @@ public:
     virtual void Redo();
     virtual void ClearUndos();
     /// Notes the value that a program parameter had; `kUndoGroupBegin` and `kUndoGroupEnd` bracket a step.
-    void StoreUndoPoint(int id, float value);
+    /// `setParameter` records its own, in one move with the value; its hook is `IsUndoableParameter`.
+    virtual void StoreUndoPoint(int id, float value);
     bool CanUndo() const { return m_programs.CanUndo(); }
     bool CanRedo() const { return m_programs.CanRedo(); }
     void CheckForChangeCanUndoOrRedo();

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
+#include "Helpers/base/FlagClaim.h"
 #include "Helpers/base/Guard.h"
 #include "Helpers/base/PersistentStorage.h"
 #include "Helpers/base/SourceStamp.h"
-#include "Helpers/effect/FlagClaim.h"
 #include "Helpers/effect/VXEffect.h"
 #include "platform/Clock.h"
 

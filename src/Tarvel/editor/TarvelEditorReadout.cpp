@@ -98,9 +98,9 @@ std::optional<float> TarvelEditor::ReadoutValue(const readout::Row& row) const {
     if (row.strip == Strip::Phase && m_pPhaseKnob != nullptr) {
         return m_pPhaseKnob->getValue();
     }
-    const float value = ClampUnit(m_tarvel.GetParamById(static_cast<int>(row.selector)));
+    const float value = ATarvel::ClampUnit(m_tarvel.GetParamById(static_cast<int>(row.selector)));
     if (row.strip == Strip::Frequency) {
-        return StripValue(Strip::Frequency, readout::FrequencyFrame(ParamToFrequency(value)));
+        return StripValue(Strip::Frequency, readout::FrequencyFrame(ATarvel::ParamToFrequency(value)));
     }
     return value;
 }

@@ -238,7 +238,7 @@ void CTarvellineGraphOverlay::mouseInner(CPoint where) {
     if (handle.SetsWidth() && radius <= m_fan.RadiusAt(0) / 2) {
         return;
     }
-    const float dragged = ClampUnit(
+    const float dragged = ATarvel::ClampUnit(
         handle.SetsWidth() ? handle.stage.side * m_fan.AngleOf(where) / Fan::kSpread : m_fan.ShareAt(radius));
 
     // The partner goes first, so that the read-out ends up on the handle's own parameter.
