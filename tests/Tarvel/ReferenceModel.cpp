@@ -228,10 +228,6 @@ void ReferenceModel::DynamicsStep() {
     }
     GlideTo(depth, state == 0 && On(5) ? V(23) : 0);
 
-    // Slot 0 is never modulated. This matters only after its fade was cut short, or ran while IID was off.
-    if (state != 3 && active > 0) {
-        dw[0] = (1 - w[0]) / 256;
-    }
     if (depth > 0) {
         constexpr std::array kOffsets{0.0f, 0.0f, 0.5f, 0.4f, 0.8f, 0.3f, 0.2f, 0.7f, 0.1f, 0.9f};
         for (int i = 1; i < active; ++i) {

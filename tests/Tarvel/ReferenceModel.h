@@ -12,6 +12,9 @@
 /// The sound of the effect in its plainest form: one sample at a time, one filter at a time, every counter
 /// in the loop. It shares only the filter designs and the delay lines with the product, and those have tests
 /// of their own. For 44.1 to 384 kHz, without tempo sync and automatic level.
+///
+/// The product differs in one case, which a comparison must avoid: when the first band's fade ends short of
+/// full weight (IID was off, or its removal was called off), the product restores it and this does not.
 class ReferenceModel {
 public:
     /// Only parameter values and the sample rate are read from `settings`.
