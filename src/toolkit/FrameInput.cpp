@@ -52,8 +52,12 @@ void CFrame::mouseMove(CDrawContext* context, CPoint& where, long buttons) {
 void CFrame::hover(CDrawContext* context, CPoint& where, long buttons) {
     const HandlerScope handling(this);
     m_cursor = CursorKind::Default;  // shown only afterwards, or the cursor would flicker over a control
-    CMouseMoveAwayHook::TrackMove(context, [&] { mouseMove(context, where, buttons); });
-    setCursor(m_cursor);
+    CursorKind chosen{};
+    CMouseMoveAwayHook::TrackMove(context, [&] {
+        mouseMove(context, where, buttons);
+        chosen = m_cursor;
+    });
+    setCursor(chosen);  // the view under the mouse decides, not the one that was left
 }
 
 bool CFrame::offerToModalView(MouseHandler handler, CDrawContext* context, CPoint& where, long buttons) {

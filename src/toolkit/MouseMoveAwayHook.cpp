@@ -10,12 +10,12 @@ VX_SOURCE_STAMP();
 namespace {
 
 CMouseMoveAwayHook* g_pCurrentHook = nullptr;
-CMouseMoveAwayHook* g_pPreviousHook = nullptr;  // during a move, which may destroy it
+CMouseMoveAwayHook* g_pHookSetAside = nullptr;  // across a call that may destroy it
 
 }  // namespace
 
 CMouseMoveAwayHook::~CMouseMoveAwayHook() {
-    for (CMouseMoveAwayHook** hook : {&g_pCurrentHook, &g_pPreviousHook}) {
+    for (CMouseMoveAwayHook** hook : {&g_pCurrentHook, &g_pHookSetAside}) {
         if (*hook == this) {
             *hook = nullptr;
         }
@@ -41,10 +41,13 @@ CMouseMoveAwayHook* CMouseMoveAwayHook::Current() {
 }
 
 void CMouseMoveAwayHook::TrackMove(VXUI::CDrawContext* context, const std::function<void()>& dispatch) {
-    g_pPreviousHook = std::exchange(g_pCurrentHook, nullptr);
+    g_pHookSetAside = std::exchange(g_pCurrentHook, nullptr);
     dispatch();
-    CMouseMoveAwayHook* previous = std::exchange(g_pPreviousHook, nullptr);
+    CMouseMoveAwayHook* previous = std::exchange(g_pHookSetAside, g_pCurrentHook);
     if (previous != nullptr && previous != g_pCurrentHook) {
         previous->MouseMovedAway(context);
+    }
+    if (CMouseMoveAwayHook* hovered = std::exchange(g_pHookSetAside, nullptr)) {
+        g_pCurrentHook = hovered;
     }
 }

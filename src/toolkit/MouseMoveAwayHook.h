@@ -26,6 +26,7 @@ public:
 
     /// Null when nothing is hovered.
     static CMouseMoveAwayHook* Current();
-    /// The frame's side: runs `dispatch`, and then tells the hook that was not claimed again.
+    /// The frame's side: runs `dispatch`, and then tells the hook that was not claimed again. That one may
+    /// answer by claiming it, but not away from a control that is under the mouse.
     static void TrackMove(VXUI::CDrawContext* context, const std::function<void()>& dispatch);
 };

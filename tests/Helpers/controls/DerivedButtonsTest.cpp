@@ -44,6 +44,21 @@ TEST_F(DerivedButtons, ATextButtonReadsItsHoverTextOnlyUnderTheMouse) {
     EXPECT_EQ(button->GetText(), "Other");
 }
 
+TEST_F(DerivedButtons, AButtonThatWasLeftKeepsNeitherHoverNorCursorFromTheNext) {
+    constexpr CPoint kBelow{0, 40};
+    ui.Add<CInvisibleButton>(kArea, &log, true);
+    auto* link = ui.Add<CTextButton>(kArea.movedBy(kBelow), &log, "Link", EOGLFont::Small, true, "Go");
+    ui.Move(kInside);
+    ui.Move(kOutside);
+
+    ui.Move(kInside + kBelow);
+    EXPECT_EQ(link->GetText(), "Go");
+    EXPECT_EQ(ui.Frame()->getCursorShape(), CursorShape::Hand);
+    ui.Move(kOutside);
+    EXPECT_EQ(link->GetText(), "Link");
+    EXPECT_EQ(ui.Frame()->getCursorShape(), CursorShape::Arrow);
+}
+
 TEST_F(DerivedButtons, ATextButtonBrightensUnderTheMouse) {
     auto* button = ui.Add<CTextButton>(kArea, &log, "Link", EOGLFont::Small, false);
     EXPECT_EQ(Face(), kBlackCColor);
