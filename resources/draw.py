@@ -537,21 +537,27 @@ def draw_stages():
 
 
 def draw_fan_textures():
-    def bell(colour, peak, spread):
-        """Reaches nothing a little before its edge, so that no square shows where many add up."""
-        return [fade(colour, peak * math.exp(-((share / spread) ** 2)) * max(0, 1 - (share / 0.9) ** 4))
-                for share in steps(33)]
+    def spot(pen):
+        """A core in a halo. It fades to nothing well inside its square, which the display then need not fill."""
+        def strength(share):
+            return (0.4 * math.exp(-((share / 0.35) ** 2)) + 0.6) * (1 - share**2) ** 2
+
+        pen.disc(32, 32, 16).ink(outwards(0, 16, *(fade(GLOW, strength(share)) for share in steps(33)), centre=(32, 32)))
+
+    def round_handle(pen):
+        pen.disc(8, 8, 7).ink(fade(WHITE, 0.25))
+        pen.disc(8, 8, 4.5).ink(WHITE)
+
+    def arrow_handle(pen):
+        pen.path((8, 1.5), (13, 13), (8, 10.5), (3, 13), (8, 1.5)).ink(WHITE, WHITE, 1.5)
 
     def line_profile(pen):
-        half = bell(WHITE, 1, 0.5)
-        pen.box(0, 0, 16, 16).ink(downwards(0, 16, *reversed(half), *half))
+        """Shown 6 pixels wide, this is a line of 2 with a smooth edge."""
+        pen.box(0, 0, 16, 16).ink(downwards(4, 12, fade(WHITE, 0), WHITE, WHITE, fade(WHITE, 0)))
 
-    save_still("Spot", (0, 0, 64, 64),
-               lambda pen: pen.box(0, 0, 64, 64).ink(outwards(0, 32, *bell(GLOW, 1, 0.3), centre=(32, 32))))
-    save_still("RoundHandle", (0, 0, 16, 16), lambda pen: pen.disc(8, 8, 5).ink(fade(WHITE, 0.45), WHITE, 2))
-    arrow = [(8, 2.5), (13.5, 12), (2.5, 12), (8, 2.5)]
-    save_still("ArrowHandle", (0, 0, 16, 16), lambda pen: pen.path(*arrow).ink(WHITE, WHITE, 2))
-    save_still("LineProfile", (0, 0, 16, 16), line_profile)
+    save_still("Spot", (0, 0, 64, 64), spot)
+    for name, draw in [("RoundHandle", round_handle), ("ArrowHandle", arrow_handle), ("LineProfile", line_profile)]:
+        save_still(name, (0, 0, 16, 16), draw)
 
 
 # ---------------------------------------------------------------------------------------------------------------

@@ -28,15 +28,27 @@ constexpr float kBrightnessPerLevel = 1.0f / 1700;
 constexpr float kRedAndGreenShare = 0.25f;
 constexpr float kBlueShare = 0.5f;
 
-void AddSquare(Fan::Point centre, float halfSize) {
-    struct Corner {
-        float s;
-        float t;
-    };
-    for (const auto [s, t] : {Corner{0, 0}, Corner{0, 1}, Corner{1, 1}, Corner{1, 0}}) {
-        glTexCoord2f(s, t);
-        glVertex2f(std::trunc(centre.x) + (2 * s - 1) * halfSize,
-                   std::trunc(centre.y) + (2 * t - 1) * halfSize);
+/// The share of a square image's half size, from its centre, beyond which it is empty.
+float VisibleShare(const VXUI::CBitmap& image) {
+    const int side = std::min(image.getWidth(), image.getHeight());
+    int margin = side / 2;
+    for (int y = 0; y < side; ++y) {
+        const VXUI::BgraPixel* row = image.getPixelAddress(1, y);
+        for (int x = 0; x < side; ++x) {
+            if (row[x].alpha != 0) {
+                margin = std::min({margin, x, y, side - 1 - x, side - 1 - y});
+            }
+        }
+    }
+    return 1 - 2 * static_cast<float>(margin) / static_cast<float>(side);
+}
+
+/// Draws only the middle `share` of the texture: hundreds of spots overlap, and in software their empty
+/// margins would take most of a frame's time.
+void AddSquare(Fan::Point centre, float halfSize, float share) {
+    for (const auto [x, y] : {Fan::Point{-share, -share}, {-share, share}, {share, share}, {share, -share}}) {
+        glTexCoord2f((1 + x) / 2, (1 + y) / 2);
+        glVertex2f(std::trunc(centre.x) + x * halfSize, std::trunc(centre.y) + y * halfSize);
     }
 }
 
@@ -53,8 +65,11 @@ CTarvellineGraph::CTarvellineGraph(const CRect& viewSize, FlipEditor* editor, in
     }
     VXUI::CBitmap* spot = nullptr;
     m_nSpotTexture = editor->GetBitmapTexture(bitmapId, &spot, /*force=*/true);
-    m_fSpotWidth = spot != nullptr ? static_cast<float>(spot->getWidth()) : 0;
-    m_nFirstList = glGenLists(kTrailLength);
+    if (m_nSpotTexture != 0) {
+        m_fSpotWidth = static_cast<float>(spot->getWidth());
+        m_fVisibleShare = VisibleShare(*spot);
+        m_nFirstList = glGenLists(kTrailLength);
+    }
 }
 
 CTarvellineGraph::~CTarvellineGraph() {
@@ -92,7 +107,8 @@ void CTarvellineGraph::RecordFrame(uint32_t now) {
         for (size_t i = 0; i < left.size(); ++i) {
             if (const float sum = left[i] + right[i]; sum > threshold) {
                 const Spot spot = SpotFor((right[i] - left[i]) / sum);
-                AddSquare(m_fan.At(spot.angle, m_fan.RadiusAt(static_cast<float>(i) / bands)), spot.halfSize);
+                const Fan::Point centre = m_fan.At(spot.angle, m_fan.RadiusAt(static_cast<float>(i) / bands));
+                AddSquare(centre, spot.halfSize, m_fVisibleShare);
             }
         }
     }
@@ -117,6 +133,9 @@ void CTarvellineGraph::DrawTrail(uint32_t now) const {
     const VXUI::ScopedAttributes saved(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
     const VXUI::ScopedTexture spot(m_nSpotTexture);
     glBlendFunc(GL_ONE, GL_ONE);
+    // Far cheaper in software, and a spot is too faint for its steps to show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     for (int list = 0; list < kTrailLength; ++list) {
         const auto age = static_cast<float>(std::max(static_cast<int32_t>(now - m_listTicks[list]), 0));
         const float brightness = std::trunc(kFullLevel - age * kFadePerMs) * kBrightnessPerLevel;

@@ -37,6 +37,7 @@ private:
     VXUI::Weak<VXUI::CFrame> m_pListOwner;
     unsigned m_nSpotTexture = 0;
     float m_fSpotWidth = 0;
+    float m_fVisibleShare = 1;
 
     // A ring of OpenGL display lists, one for each recorded frame.
     unsigned m_nFirstList = 0;
