@@ -35,6 +35,7 @@ constexpr std::array<FixedLabel, 8> kFixedLabels = {{{50, "50"},
 
 /// From the top of the label bar, at the label's line.
 constexpr CRect kLabelRect{-13, 0, 17, 10};
+constexpr int kLabelGap = 3;
 constexpr int kBarOverhang = 2;
 
 constexpr CColor kTitleColour{152, 109, 88};
@@ -129,7 +130,7 @@ void CFreqGraph::DrawFreqLabels(const std::vector<FreqLabel>& labels, CPoint ori
         if (rect.left + margin >= freeFrom && rect.right - margin <= m_drawRect.width()) {
             VXUI::glDrawViewText(this, rect, label.text, label.frequency > dimAbove ? dimmed : m_textColour,
                                  CHoriTxtAlign::Center, EOGLFont::Tiny);
-            freeFrom = rect.right - margin + 1;
+            freeFrom = rect.right - margin + kLabelGap;
         }
     }
 }
