@@ -56,9 +56,10 @@ void AddPlugInOptions(CLI::App& command, Options& options, const std::string& bl
 
 void AddRender(CLI::App& app, Arguments& arguments) {
     CLI::App& command = *app.add_subcommand("render", "Put a sound file through the plug-in");
-    command.add_option("IN", arguments.inPath, "The sound file to read")->required();
+    command.add_option("IN", arguments.inPath, "The sound file to read")->required()->check(RefuseEmpty);
     command.add_option("OUT", arguments.outPath, "The file to write, in the format of its extension")
-        ->required();
+        ->required()
+        ->check(RefuseEmpty);
     AddPlugInOptions(command, arguments.options, "Use the real-time process, in blocks of N frames");
     command.callback([&arguments] {
         RefuseToSaveOverSound(arguments);
@@ -86,7 +87,7 @@ void AddPlay(CLI::App& app, Arguments& arguments) {
 
 void AddDemo(CLI::App& app, Arguments& arguments) {
     CLI::App& command = *app.add_subcommand("demo", "Render the built-in loop");
-    command.add_option("OUT", arguments.outPath, "The file to write")->required();
+    command.add_option("OUT", arguments.outPath, "The file to write")->required()->check(RefuseEmpty);
     command.callback([&arguments] {
         DemoLoop loop;
         Render(loop, arguments.outPath, {});

@@ -38,6 +38,14 @@ void RemoveTemporariesAndEnd(int signal) {
     raise(signal);
 }
 
+/// Also to a file that is not there yet.
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+    while (is_symlink(path)) {
+        path = path.parent_path() / read_symlink(path);
+    }
+    return path;
+}
+
 }  // namespace
 
 void PendingFile::RemoveOnSignals() {
@@ -59,7 +67,7 @@ PendingFile::PendingFile(std::string path) : m_path(std::move(path)) {
         m_nDescriptor = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
         Note(m_nDescriptor >= 0);
     } else if (exists ? access(m_path.c_str(), W_OK) == 0 : errno == ENOENT) {
-        m_target = exists ? std::filesystem::canonical(m_path) : std::filesystem::path(m_path);
+        m_target = FollowLinks(m_path);
         OpenTemporary();
     } else {
         Note(false);

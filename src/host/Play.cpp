@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <future>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kDefaultBlockFrames = 512;
+constexpr int kSlicesPerSecond = 20;
 constexpr uint32_t kStopCheckMs = 20;
 
 std::atomic<bool> g_bStop{false};  // set by a signal, the window or the audio thread
@@ -61,7 +63,9 @@ private:
 
     /// A block may last for seconds, and a stop does not wait for that.
     void PlayInSlices(std::span<const float> samples) {
-        const size_t slice = static_cast<size_t>(kDefaultBlockFrames) * m_insert.OutputFormat().channels;
+        const AudioFormat format = m_insert.OutputFormat();
+        const size_t slice =
+            static_cast<size_t>(std::max(format.sampleRate / kSlicesPerSecond, 1)) * format.channels;
         for (size_t start = 0; start < samples.size() && !g_bStop; start += slice) {
             m_speakers.Play(samples.subspan(start, std::min(slice, samples.size() - start)));
         }

@@ -160,6 +160,11 @@ TEST_F(HostRender, OutMayBeInAndKeepsItsPermissionsAndItsLink) {
     EXPECT_TRUE(ReadSound(folder / "in.wav").channels == expected.channels);
     EXPECT_EQ(fs::status(folder / "in.wav").permissions(), mode);
     EXPECT_TRUE(fs::is_symlink(folder / "link.wav"));
+
+    fs::create_symlink("new.wav", folder / "ahead.wav");
+    Render({"in.wav", "ahead.wav"});
+    EXPECT_TRUE(fs::is_symlink(folder / "ahead.wav"));
+    EXPECT_TRUE(fs::exists(folder / "new.wav"));
 }
 
 TEST_F(HostRender, BadOptionsGetOneLineAndHarmNothing) {
