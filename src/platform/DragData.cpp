@@ -7,14 +7,16 @@
 namespace platform {
 namespace {
 
+constexpr size_t kEscapeLength = 3;
+
 // The byte that "%XX" at the start of `text` stands for; 0 when it is no such escape.
 char EscapedByte(std::string_view text) {
     constexpr int kHex = 16;
-    if (text.size() < 3 || text.front() != '%') {
+    if (text.size() < kEscapeLength || text.front() != '%') {
         return 0;
     }
     unsigned byte = 0;
-    const char* end = text.data() + 3;
+    const char* end = text.data() + kEscapeLength;
     return std::from_chars(text.data() + 1, end, byte, kHex).ptr == end ? static_cast<char>(byte) : '\0';
 }
 
@@ -23,7 +25,7 @@ std::string Unescape(std::string_view text) {
     while (!text.empty()) {
         const char escaped = EscapedByte(text);
         plain += escaped ? escaped : text.front();
-        text.remove_prefix(escaped ? 3 : 1);
+        text.remove_prefix(escaped ? kEscapeLength : 1);
     }
     return plain;
 }

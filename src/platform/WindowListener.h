@@ -5,39 +5,8 @@
 
 namespace platform {
 
-/// The keys that are known by name rather than by a character.
-enum class Key {
-    Character,
-    Backspace,
-    Tab,
-    Return,
-    Pause,
-    Escape,
-    Space,
-    End,
-    Home,
-    Left,
-    Up,
-    Right,
-    Down,
-    PageUp,
-    PageDown,
-    Enter,  ///< on the number pad
-    Insert,
-    Delete,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-};
+/// Besides characters, the keys that move the focus or a value.
+enum class Key { Character, Tab, Left, Right, Up, Down };
 
 struct KeyEvent {
     Key key = Key::Character;

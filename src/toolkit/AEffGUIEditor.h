@@ -13,6 +13,9 @@ class AudioEffectX;
 /// controls' edits to the effect, and paces the idle work. The derived editor opens and closes the frame.
 class AEffGUIEditor : public AEffEditor {
 public:
+    /// For `setKnobMode`. In every other mode knobs are dragged in a circle.
+    static constexpr int kLinearKnobMode = 2;
+
     /// The effect, unless null, owns the editor from here on.
     explicit AEffGUIEditor(AudioEffect* owner);
     ~AEffGUIEditor() override;

@@ -14,7 +14,6 @@ namespace VXUI {
 namespace {
 
 constexpr uint32_t kShortestDoubleClickMs = 250;
-constexpr uint32_t kDoubleClickTime = std::max(platform::kDoubleClickMs, kShortestDoubleClickMs);
 
 /// 0 for any key but an arrow.
 float ArrowDirection(const KeyCode& key) {
@@ -30,7 +29,10 @@ float ArrowDirection(const KeyCode& key) {
 }  // namespace
 
 CControl::CControl(const CRect& viewSize, CControlListener* controlListener, long controlTag, CBitmap* bitmap)
-    : CView(viewSize), listener(controlListener), tag(controlTag) {
+    : CView(viewSize),
+      listener(controlListener),
+      tag(controlTag),
+      doubleClickTime(std::max(platform::kDoubleClickMs, kShortestDoubleClickMs)) {
     background = bitmap;
     dirty = true;
 }
@@ -100,13 +102,7 @@ void CControl::notifyAsEdit() {
 }
 
 long CControl::clickButtons(const CDrawContext* context, long buttons) const {
-    if (!getMouseEnabled()) {
-        return 0;
-    }
-    if (buttons != kReadButtons) {
-        return buttons;
-    }
-    return context != nullptr ? context->getMouseButtons() : 0;
+    return getMouseEnabled() ? ResolveButtons(context, buttons) : 0;
 }
 
 bool CControl::listenerTakesClick(CDrawContext* context, long buttons) {
@@ -126,7 +122,7 @@ bool CControl::checkDefaultValue(CDrawContext* /*context*/, long buttons) {
 
 bool CControl::isDoubleClick() {
     const uint32_t now = getFrame() != nullptr ? getFrame()->getTicks() : 0;
-    const bool isSecond = lastTicks && now - *lastTicks < kDoubleClickTime;
+    const bool isSecond = lastTicks && now - *lastTicks < doubleClickTime;
     // Without an editor the ticks stand at 0, and no click counts as a first.
     lastTicks = isSecond || now == 0 ? std::nullopt : std::optional(now);
     return isSecond;

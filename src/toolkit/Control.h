@@ -126,6 +126,7 @@ private:
     void stepBy(float change);
 
     std::optional<uint32_t> lastTicks;  ///< of a click that waits for its second
+    const uint32_t doubleClickTime;     ///< ms
 };
 
 /// One gesture, and so one undo step: `beginEdit` now and `endEdit` exactly once, however the scope is left.

@@ -1,6 +1,7 @@
 #include "toolkit/DragContainer.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "Helpers/base/SourceStamp.h"
 
@@ -20,9 +21,9 @@ std::string ResolveLink(const std::string& path) {
 
 }  // namespace
 
-long CDragContainer::getCount() const {
-    return getType() == DragItemType::Text ? 1 : std::ssize(dataObject.files);
-}
+CDragContainer::CDragContainer(platform::DragData data)
+    : dataObject(std::move(data)),
+      nbItems(getType() == DragItemType::Text ? 1 : std::ssize(dataObject.files)) {}
 
 std::optional<DragItem> CDragContainer::first() {
     iterator = 0;
@@ -30,7 +31,7 @@ std::optional<DragItem> CDragContainer::first() {
 }
 
 std::optional<DragItem> CDragContainer::next() {
-    if (iterator >= getCount()) {
+    if (iterator >= nbItems) {
         return std::nullopt;
     }
     const long index = iterator++;

@@ -21,9 +21,9 @@ struct DragItem {
 /// data only with the drop; there are no items until then.
 class CDragContainer : public CReferenceCounter {
 public:
-    explicit CDragContainer(platform::DragData data) : dataObject(std::move(data)) {}
+    explicit CDragContainer(platform::DragData data);
 
-    long getCount() const;
+    long getCount() const { return nbItems; }
     /// All items are of one type.
     DragItemType getType() const { return dataObject.text.empty() ? DragItemType::File : DragItemType::Text; }
 
@@ -33,6 +33,7 @@ public:
 
 private:
     platform::DragData dataObject;
+    long nbItems;
     long iterator = 0;
 };
 

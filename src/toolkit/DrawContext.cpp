@@ -11,10 +11,6 @@ VX_SOURCE_STAMP();
 namespace VXUI {
 namespace {
 
-static_assert(kLeftButton == platform::kLeftButton && kMiddleButton == platform::kMiddleButton &&
-              kRightButton == platform::kRightButton && kShift == platform::kShift &&
-              kControl == platform::kControl && kAlt == platform::kAlt);
-
 CPoint PointerIn(const CDrawContext& context) {
     CPoint where;
     context.getMouseLocation(where);
@@ -75,6 +71,13 @@ bool CDrawContext::waitDrag() {
         }
     }
     return false;
+}
+
+long ResolveButtons(const CDrawContext* context, long buttons) {
+    if (buttons != kReadButtons) {
+        return buttons;
+    }
+    return context != nullptr ? context->getMouseButtons() : 0;
 }
 
 ScopedContextOffset::ScopedContextOffset(CDrawContext* context, CPoint by)

@@ -19,8 +19,6 @@ public:
 
     /// The buttons and modifiers held right now; none once the frame has closed, which ends every drag.
     long getMouseButtons() const;
-    /// `buttons`, or the ones held right now when it is `kReadButtons`.
-    long resolveButtons(long buttons) const { return buttons == kReadButtons ? getMouseButtons() : buttons; }
     /// The pointer relative to `offsetScreen`. Views use their own `getMouseLocation`.
     void getMouseLocation(CPoint& where) const;
 
@@ -38,6 +36,9 @@ private:
     Weak<CFrame> frame;
     bool m_bHasFrame;
 };
+
+/// `buttons` or, for `kReadButtons`, the ones held right now: none without a context.
+long ResolveButtons(const CDrawContext* context, long buttons);
 
 /// Moves both origins of a context, which may be null, for one scope.
 class [[nodiscard]] ScopedContextOffset {

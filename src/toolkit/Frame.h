@@ -62,7 +62,7 @@ public:
     AEffGUIEditor* getEditor() const override { return editor; }
     /// The frame's own window, for edit fields and menus; null when there is none.
     platform::WindowHandle getWindow() const;
-    Ref<CDrawContext> createDrawContext() { return MakeRef<CDrawContext>(this); }
+    Ref<CDrawContext> makeDrawContext() { return MakeRef<CDrawContext>(this); }
 
     /// One tick. Views and context belong to the window's thread, so on any other this does nothing.
     void doIdleStuff() override;
@@ -107,7 +107,8 @@ public:
     /// Asks the host for the size; failing that, resizes the windows that wrap the frame by hand.
     virtual bool setSize(int width, int height);
     /// The parent window's rectangle, within its grandparent.
-    virtual bool getSize(CRect& rect) const;
+    virtual bool getSize(CRect* rect) const;
+    virtual bool getSize(CRect& rect) const { return getSize(&rect); }
     void setViewSize(const CRect& rect) override { setSize(rect.width(), rect.height()); }
 
     void mouse(CDrawContext* context, CPoint& where, long buttons) override;

@@ -21,7 +21,7 @@ CPoint PointOf(platform::Point point) {
     return {point.x, point.y};
 }
 
-/// Only the named keys that views know have a number.
+/// 0 for a character.
 uint8_t VirtualKeyOf(platform::Key key) {
     switch (key) {
         case platform::Key::Tab: return KeyCode::kTab;
@@ -43,7 +43,7 @@ KeyCode KeyCodeOf(const platform::KeyEvent& event) {
 
 void FrameEvents::handle(const std::function<void(CDrawContext*)>& handler) {
     const CFrame::HandlerScope handling(&m_frame);
-    Guarded([&] { handler(m_frame.createDrawContext()); });
+    Guarded([&] { handler(m_frame.makeDrawContext()); });
 }
 
 void FrameEvents::handleDrag(const std::function<void(CDropTarget&)>& handler) {

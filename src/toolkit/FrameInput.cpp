@@ -65,9 +65,7 @@ bool CFrame::offerToModalView(MouseHandler handler, CDrawContext* context, CPoin
     if (modal == nullptr) {
         return false;
     }
-    if (context != nullptr) {
-        buttons = context->resolveButtons(buttons);
-    }
+    buttons = ResolveButtons(context, buttons);
     if (modal->hitTest(where, buttons)) {
         (modal.get()->*handler)(context, where, buttons);
     }
@@ -99,7 +97,7 @@ long CFrame::onKeyUp(KeyCode& key) {
 
 bool CFrame::onWheel(CDrawContext* context, const CPoint& where, long axis, float distance) {
     const HandlerScope handling(this);
-    const Ref<CDrawContext> used = context != nullptr ? Ref(context) : createDrawContext();
+    const Ref<CDrawContext> used = context != nullptr ? Ref(context) : makeDrawContext();
     if (const Ref<CView> modal = modalView.get()) {
         return modal->onWheel(used, where, axis, distance);
     }

@@ -114,11 +114,11 @@ bool CFrame::getPosition(int& x, int& y) const {
     return true;
 }
 
-bool CFrame::getSize(CRect& rect) const {
+bool CFrame::getSize(CRect* rect) const {
     if (!isOpen()) {
         return false;
     }
-    rect = RectWithin(parentWindow, ParentOf(ParentOf(parentWindow)));
+    *rect = RectWithin(parentWindow, ParentOf(ParentOf(parentWindow)));
     return true;
 }
 

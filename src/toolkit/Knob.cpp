@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "Helpers/base/SourceStamp.h"
-#include "toolkit/Frame.h"
+#include "toolkit/AEffGUIEditor.h"
 
 VX_SOURCE_STAMP();
 
@@ -102,7 +102,8 @@ void CKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
         checkDefaultValue(context, buttons)) {
         return;
     }
-    const bool linearMode = getFrame() != nullptr && getFrame()->getKnobMode() == kLinearMode;
+    const bool linearMode =
+        getFrame() != nullptr && getFrame()->getKnobMode() == AEffGUIEditor::kLinearKnobMode;
     const bool linear = linearMode != ((buttons & kAlt) != 0);
 
     if (m_bResizeCursor) {

@@ -8,9 +8,6 @@ namespace VXUI {
 /// the right; Alt takes the other way. It has no drawing of its own.
 class CKnob : public CControl {
 public:
-    /// For `AEffGUIEditor::setKnobMode`. Every other mode is circular.
-    static constexpr int kLinearMode = 2;
-
     CKnob(const CRect& viewSize, CControlListener* controlListener, long controlTag, CBitmap* bitmap,
           CBitmap* handle, const CPoint& bitmapOffset = {});
 

@@ -159,7 +159,7 @@ void COptionMenu::setValue(float newValue) {
 
 void COptionMenu::select(long index) {
     currentIndex = index;
-    if (hasStyle(kMultipleCheckStyle)) {
+    if (hasStyle(kTicksEachEntry)) {
         m_entries[index].checked = !m_entries[index].checked;
     }
     setDirty(true);
@@ -197,8 +197,8 @@ bool COptionMenu::isCheckEntry(long index) const {
 }
 
 bool COptionMenu::isTicked(long index) const {
-    return hasStyle(kMultipleCheckStyle) ? isCheckEntry(index)
-                                         : hasStyle(kCheckStyle) && index == currentIndex;
+    return hasStyle(kTicksEachEntry) ? isCheckEntry(index)
+                                     : hasStyle(kTicksCurrentEntry) && index == currentIndex;
 }
 
 std::vector<platform::MenuItem> COptionMenu::buildPopup() {
@@ -251,7 +251,7 @@ void COptionMenu::takeFocus(CDrawContext* /*context*/) {
     const Ref<COptionMenu> keepAlive(this);
     lastMenu = nullptr;
 
-    CPoint corner{size.left, hasStyle(kPopupAtTopStyle) ? size.top : size.bottom};
+    CPoint corner{size.left, hasStyle(kPopupCoversView) ? size.top : size.bottom};
     localToFrame(corner);
     std::vector<Choice> choices;
     const std::vector<platform::MenuItem> items = buildItems(choices);

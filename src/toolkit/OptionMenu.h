@@ -19,9 +19,9 @@ namespace VXUI {
 class COptionMenu : public CParamDisplay {
 public:
     // Style bits.
-    static constexpr long kMultipleCheckStyle = 1;  ///< every entry has a tick, which choosing it toggles
-    static constexpr long kPopupAtTopStyle = 512;   ///< the popup covers the view
-    static constexpr long kCheckStyle = 1024;       ///< the current entry has a tick
+    static constexpr long kTicksEachEntry = 1;        ///< every entry has a tick, which choosing it toggles
+    static constexpr long kPopupCoversView = 512;     ///< the popup covers the view
+    static constexpr long kTicksCurrentEntry = 1024;  ///< the current entry has a tick
 
     static constexpr long kMaxEntries = 1024;
     static constexpr size_t kMaxEntryLength = 255;

@@ -9,7 +9,8 @@ namespace VXUI {
 
 inline constexpr std::string_view kMenuSeparator = "-";
 
-/// The base for menus that draw their own items. It starts with the colours of the system's menus.
+/// The measures and colours of a menu that draws its own items, starting from the system's. The popups of
+/// this platform draw themselves and never ask it.
 class COptionMenuScheme : public CReferenceCounter {
 public:
     COptionMenuScheme();

@@ -8,7 +8,7 @@ namespace VXUI {
 
 CParamDisplay::CParamDisplay(const CRect& viewSize, CBitmap* bitmap, long displayStyle)
     : CControl(viewSize, nullptr, 0, bitmap), style(displayStyle) {
-    if (hasStyle(kNoDrawStyle)) {
+    if (hasStyle(kStartsClean)) {
         CControl::setDirty(false);
     }
 }

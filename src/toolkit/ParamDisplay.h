@@ -14,7 +14,7 @@ namespace VXUI {
 class CParamDisplay : public CControl {
 public:
     /// A style bit: the display does not start dirty.
-    static constexpr long kNoDrawStyle = 4096;
+    static constexpr long kStartsClean = 4096;
 
     using ValueToText = void (*)(float value, std::span<char> text);
     using ValueToTextWithData = void (*)(float value, std::span<char> text, void* userData);

@@ -18,7 +18,7 @@ public:
     /// Drops a reference; the last one deletes the object.
     virtual void forget();
     virtual void remember() { ++m_nReferences; }
-    int getNbReference() const { return m_nReferences; }
+    int referenceCount() const { return m_nReferences; }
 
 private:
     template <class T>

@@ -15,8 +15,7 @@ CSplashScreenView::CSplashScreenView(const CRect& toDisplay, CSplashScreen* spla
 
 void CSplashScreenView::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
     const Ref<CSplashScreen> splashScreen = m_pSplashScreen.get();
-    if (splashScreen == nullptr || context == nullptr ||
-        (context->resolveButtons(buttons) & kLeftButton) == 0) {
+    if (splashScreen == nullptr || (ResolveButtons(context, buttons) & kLeftButton) == 0) {
         return;
     }
     splashScreen->unSplash();

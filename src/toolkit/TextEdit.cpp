@@ -71,7 +71,7 @@ void CTextEdit::drawOGL() {
 }
 
 void CTextEdit::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
-    if (isEditClick(context, buttons) && (!hasStyle(kDoubleClickStyle) || isDoubleClick())) {
+    if (isEditClick(context, buttons) && (!hasStyle(kOpensOnDoubleClick) || isDoubleClick())) {
         beginTyping(context);
     }
 }

@@ -18,7 +18,7 @@ inline constexpr char kMsgLooseFocus[] = "LooseFocus";
 class CTextEdit : public CParamDisplay {
 public:
     /// A style bit: only a double click opens the edit.
-    static constexpr long kDoubleClickStyle = 8192;
+    static constexpr long kOpensOnDoubleClick = 8192;
     static constexpr size_t kMaxTextLength = 255;
 
     using TextToShown = void (*)(std::string_view text, std::span<char> shown);

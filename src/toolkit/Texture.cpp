@@ -73,15 +73,15 @@ bool Texture::upload(CFrame* frame, const BgraPixel* pixels, int width, int heig
         release();
         return false;
     }
-    m_fMaxS = static_cast<float>(width) / static_cast<float>(paddedWidth);
-    m_fMaxT = static_cast<float>(height) / static_cast<float>(paddedHeight);
+    textureMaxS = static_cast<float>(width) / static_cast<float>(paddedWidth);
+    textureMaxT = static_cast<float>(height) / static_cast<float>(paddedHeight);
     return true;
 }
 
 void Texture::drawUnscaled(const CRect& target) const {
     const ScopedTexture textured(name());
     SetFilter(GL_NEAREST);  // exact on any driver, and faster in software
-    glTexturedRect(target, m_fMaxS, m_fMaxT);
+    glTexturedRect(target, textureMaxS, textureMaxT);
     SetFilter(GL_LINEAR);
 }
 

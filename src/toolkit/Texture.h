@@ -41,14 +41,14 @@ public:
     /// 0 when there is none.
     unsigned name() const;
     /// Where the uploaded pixels end, in texture coordinates.
-    float maxS() const { return m_fMaxS; }
-    float maxT() const { return m_fMaxT; }
+    float maxS() const { return textureMaxS; }
+    float maxT() const { return textureMaxT; }
 
 private:
     Weak<CFrame> m_pFrame;
     unsigned m_nName = 0;
-    float m_fMaxS = 1.0f;
-    float m_fMaxT = 1.0f;
+    float textureMaxS = 1.0f;
+    float textureMaxT = 1.0f;
 };
 
 }  // namespace VXUI

@@ -22,9 +22,11 @@ void CView::drawOGLRect(CRect rect) {
     if (rect == CRect{}) {
         rect = size;
     }
-    glColor4f(1.0f, 0.5f, 1.0f, 0.5f);
+    constexpr GLfloat kLightMagenta[] = {1.0f, 0.5f, 1.0f, 0.5f};
+    constexpr GLfloat kDarkMagenta[] = {0.5f, 0.0f, 0.5f, 0.5f};
+    glColor4fv(kLightMagenta);
     glRect(rect);
-    glColor4f(0.5f, 0.0f, 0.5f, 0.5f);
+    glColor4fv(kDarkMagenta);
     glRect(rect.insetBy(1));
 }
 

@@ -17,9 +17,7 @@ Ref<CView> CViewContainer::clickTarget(const CPoint& local, long buttons) const 
 void CViewContainer::dispatchMouse(MouseHandler handler, CDrawContext* context, const CPoint& where,
                                    long buttons) {
     CPoint local = toLocal(where);
-    if (context != nullptr) {
-        buttons = context->resolveButtons(buttons);
-    }
+    buttons = ResolveButtons(context, buttons);
     if (const Ref<CView> target = clickTarget(local, buttons)) {
         (target.get()->*handler)(context, local, buttons);
     }

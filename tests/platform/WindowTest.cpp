@@ -130,11 +130,11 @@ TEST_F(Windows, HearTheMouseInTheirOwnPixels) {
 TEST_F(Windows, HearKeysOnceActivated) {
     onCloseRequest = [] { ADD_FAILURE() << "Escape is not the close button"; };
     ActivateWindow(gl->Handle());
-    SendInput("mousemove 900 900 key a key shift+Tab key F12 key Escape");
+    SendInput("mousemove 900 900 key a key shift+Tab key space key Escape key Down");
     using testing::FieldsAre;
     EXPECT_THAT(recorder.keysDown,
                 ElementsAre(FieldsAre(Key::Character, 'a', 0), FieldsAre(Key::Tab, 0, kShift),
-                            FieldsAre(Key::F12, 0, 0), FieldsAre(Key::Escape, 0, 0)));
+                            FieldsAre(Key::Character, ' ', 0), FieldsAre(Key::Down, 0, 0)));
     EXPECT_EQ(recorder.keysUp, 4);
 
     gl.reset();

@@ -80,7 +80,7 @@ TEST_F(Buttons, AKickButtonFiresOnceHoweverLongOrShortThePress) {
 
     ui.Hold(kInside, 0);  // released before the event is handled
     CPoint where = kInside;
-    ui.Frame()->mouse(ui.Frame()->createDrawContext(), where, kLeftButton);
+    ui.Frame()->mouse(ui.Frame()->makeDrawContext(), where, kLeftButton);
     EXPECT_EQ(log.Take(), OneEdit({"1", "0"}));
 }
 

@@ -150,7 +150,7 @@ TEST_F(Dragging, EndsWhenTheHostDestroysTheWindow) {
 TEST_F(Dragging, BeginsTwoPixelsToTheRightOrThreeToTheLeft) {
     for (const auto& [x, isDrag] : {std::pair{21, false}, {22, true}, {18, false}, {17, true}}) {
         ui.Hold({20, 20}).ThenMoveTo({x, 20});
-        EXPECT_EQ(ui.Frame()->createDrawContext()->waitDrag(), isDrag) << x;
+        EXPECT_EQ(ui.Frame()->makeDrawContext()->waitDrag(), isDrag) << x;
     }
 }
 

@@ -12,7 +12,7 @@ constexpr CPoint kCentre{100, 100};
 
 class Knob : public ControlTest {
 protected:
-    Knob() { ui.editor.setKnobMode(CKnob::kLinearMode); }
+    Knob() { ui.editor.setKnobMode(AEffGUIEditor::kLinearKnobMode); }
 
     CKnob* knob = Place<CKnob>(kArea, nullptr, nullptr);
 };
@@ -101,7 +101,7 @@ TEST_F(Knob, ASmallFilmstripReportsAMoveOfLessThanAPixelOfItsRim) {
 TEST(RealKnob, FollowsARealDragAsOneEdit) {
     OpenFrame ui(200, 160);
     ControlLog log(ui.editor);
-    ui.editor.setKnobMode(CKnob::kLinearMode);
+    ui.editor.setKnobMode(AEffGUIEditor::kLinearKnobMode);
     const auto* knob = ui.Add<CKnob>(kArea, &log, 3, nullptr, nullptr);
     const platform::WindowHandle window = ui.Frame()->getWindow();
 

@@ -69,7 +69,7 @@ TEST(OptionMenu, NumbersItsEntriesAndKeepsToItsLimits) {
 }
 
 TEST(OptionMenu, CurrentEntryTicksAndSubmenusStayWithTheirEntries) {
-    const Ref<COptionMenu> menu = MenuOf({"a", "b"}, COptionMenu::kMultipleCheckStyle);
+    const Ref<COptionMenu> menu = MenuOf({"a", "b"}, COptionMenu::kTicksEachEntry);
     menu->addEntry(MenuOf({"x"}), "First");
     menu->addEntry(MenuOf({"y"}), "Second");
     menu->setCurrent(1);
@@ -112,7 +112,7 @@ TEST(OptionMenu, TakesOnlyAValueThatNamesAnEntry) {
 
 TEST(OptionMenu, ThePopupHidesMarkersAndNumbersSubmenusLast) {
     const Ref<COptionMenu> menu =
-        MenuOf({"-TTitle", "-6 dB", "-", "-GOff", "-MEmpty"}, COptionMenu::kCheckStyle);
+        MenuOf({"-TTitle", "-6 dB", "-", "-GOff", "-MEmpty"}, COptionMenu::kTicksCurrentEntry);
     menu->addEntry(MenuOf({"x", "y"}), "More");
     menu->addEntry("last");
     menu->setValue(1);

@@ -30,7 +30,7 @@ TEST_F(TextEdit, KeepsAtMost255CharactersAndIsDirtyOnlyAfterAChange) {
     edit->setText({});
     EXPECT_TRUE(edit->isDirty());
 
-    EXPECT_FALSE(CParamDisplay(kArea, nullptr, CParamDisplay::kNoDrawStyle).isDirty());
+    EXPECT_FALSE(CParamDisplay(kArea, nullptr, CParamDisplay::kStartsClean).isDirty());
 }
 
 TEST_F(TextEdit, DrawsItsTextInItsColoursAndAlwaysInTheSmallFont) {
@@ -81,7 +81,7 @@ TEST_F(TextEdit, AClickElsewhereEndsTheEditWithOneBracketAndOneReport) {
 }
 
 TEST_F(TextEdit, CanAskForADoubleClick) {
-    const auto* edit = Place<CTextEdit>(kArea, "", nullptr, CTextEdit::kDoubleClickStyle);
+    const auto* edit = Place<CTextEdit>(kArea, "", nullptr, CTextEdit::kOpensOnDoubleClick);
     ui.Click(kInside);
     clock.Advance(platform::kDoubleClickMs);
     ui.Click(kInside);

@@ -15,8 +15,6 @@ VX_SOURCE_STAMP();
 
 namespace {
 
-constexpr int kLinearKnobMode = 2;
-
 /// Graphics drivers divide by zero and overflow freely, whatever traps the host has set.
 void MaskFloatingPointExceptions() {
     std::fenv_t previous;

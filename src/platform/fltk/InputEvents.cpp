@@ -26,26 +26,8 @@ struct KeyRow {
 };
 
 constexpr KeyRow kNamedKeys[] = {
-    {FL_BackSpace, Key::Backspace},
-    {FL_Tab, Key::Tab},
-    {FL_Enter, Key::Return},
-    {FL_Pause, Key::Pause},
-    {FL_Escape, Key::Escape},
-    {' ', Key::Space},
-    {FL_End, Key::End},
-    {FL_Home, Key::Home},
-    {FL_Left, Key::Left},
-    {FL_Up, Key::Up},
-    {FL_Right, Key::Right},
-    {FL_Down, Key::Down},
-    {FL_Page_Up, Key::PageUp},
-    {FL_Page_Down, Key::PageDown},
-    {FL_KP_Enter, Key::Enter},
-    {FL_Insert, Key::Insert},
-    {FL_Delete, Key::Delete},
+    {FL_Tab, Key::Tab}, {FL_Left, Key::Left}, {FL_Right, Key::Right}, {FL_Up, Key::Up}, {FL_Down, Key::Down},
 };
-
-constexpr int kFunctionKeys = static_cast<int>(Key::F12) - static_cast<int>(Key::F1) + 1;
 
 }  // namespace
 
@@ -77,11 +59,8 @@ std::optional<KeyEvent> EventKey() {
             return KeyEvent{row.key, 0, modifiers};
         }
     }
-    if (code > FL_F && code <= FL_F + kFunctionKeys) {
-        return KeyEvent{static_cast<Key>(static_cast<int>(Key::F1) + code - FL_F - 1), 0, modifiers};
-    }
     const int character = code >= FL_KP && code <= FL_KP_Last ? code - FL_KP : code;
-    if (character > ' ' && character <= '~') {
+    if (character >= ' ' && character <= '~') {
         return KeyEvent{Key::Character, static_cast<char>(character), modifiers};
     }
     return std::nullopt;

@@ -13,15 +13,14 @@ namespace platform {
 namespace {
 
 constexpr Fl_Color kMenuBackground = FL_LIGHT3;
+constexpr int kFontHeight = 12;
+constexpr uint32_t kOwnerCheckMs = 20;
 
 Rgb RgbOf(Fl_Color colour) {
     Rgb rgb;
     Fl::get_color(colour, rgb.red, rgb.green, rgb.blue);
     return rgb;
 }
-
-constexpr int kFontHeight = 12;
-constexpr uint32_t kOwnerCheckMs = 20;
 
 // A menu as FLTK takes it: one array, in which a blank row ends each level.
 class MenuTable {

@@ -95,7 +95,7 @@ TEST_F(TextDrag, TextAndValueAgreeThroughScaleAndThousands) {
 }
 
 TEST_F(TextDrag, ADoubleClickOpensTheEditWhateverTheStyle) {
-    for (const long style : {0L, CTextEdit::kDoubleClickStyle}) {
+    for (const long style : {0L, CTextEdit::kOpensOnDoubleClick}) {
         number->setStyle(style);
         ui.Click(kInside);
         EXPECT_FALSE(number->isEditing());

@@ -98,7 +98,7 @@ TEST_F(Factories, ABitmapIsLoadedOnceUntilTheEditorCloses) {
     const VXUI::Ref<VXUI::CBitmap> first = editor.AddOnOffButton({}, kSwitchImage, 0)->getBackground();
     EXPECT_EQ(editor.AddKickButton({}, kSwitchImage, 1)->getBackground(), first.get());
     ui.Open();
-    EXPECT_EQ(first->getNbReference(), 1);
+    EXPECT_EQ(first->referenceCount(), 1);
     EXPECT_NE(editor.GetBitmap(kSwitchImage), first.get());
 }
 
