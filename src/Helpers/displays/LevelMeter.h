@@ -12,6 +12,7 @@
 #include "Helpers/displays/LevelReadings.h"
 #include "Helpers/displays/PeakHold.h"
 #include "Helpers/editor/OwnerDrawControl.h"
+#include "toolkit/Renderer.h"
 
 /// A two-channel meter of peak and RMS, with hold lines, clip indicators, read-outs and a dB scale that the
 /// user zooms by dragging its far edge. Everything is laid out for a vertical meter ("meter space": x across,

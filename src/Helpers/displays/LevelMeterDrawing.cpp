@@ -125,7 +125,10 @@ void CLevelMeter::DrawChannel(int channel) {
     if (m_bShowSecondary) {
         draw(Bar::Secondary, m_secondaryColours);
     }
-    FillRect(ClipBox(channel), IsClipLit(channel) ? m_clipColour : m_backgroundColour);
+    // Filling an unlit box over the meter's own background would only cut off the first label.
+    if (IsClipLit(channel) || m_bCustomLayout) {
+        FillRect(ClipBox(channel), IsClipLit(channel) ? m_clipColour : m_backgroundColour);
+    }
 }
 
 void CLevelMeter::DrawBar(const CRect& bar, float db, float holdDb, Palette colours) const {

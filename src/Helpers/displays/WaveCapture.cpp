@@ -1,6 +1,7 @@
 #include "Helpers/displays/WaveCapture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/displays/StereoFrame.h"
@@ -10,6 +11,10 @@ VX_SOURCE_STAMP();
 namespace {
 
 constexpr int kTriggerLead = 5;
+
+bool FallsThroughZero(float first, float second) {
+    return first > 0 && second < 0;
+}
 
 }  // namespace
 
@@ -28,9 +33,10 @@ bool WaveCapture::Feed(const float* left, const float* right, int count) {
         return false;
     }
     const int points = static_cast<int>(m_traces[0].size());
+    const float before = std::exchange(m_fLastLeft, left[count - 1]);
     int index = m_nResumeAt;
     if (m_nRecorded == 0) {
-        const std::optional<int> trigger = m_bArmed ? FindTrigger(left, count, period) : std::nullopt;
+        const std::optional<int> trigger = m_bArmed ? FindTrigger(before, left, count, period) : std::nullopt;
         if (!trigger) {
             m_nSinceCapture += count;
             return false;
@@ -54,7 +60,7 @@ bool WaveCapture::Feed(const float* left, const float* right, int count) {
     return false;
 }
 
-std::optional<int> WaveCapture::FindTrigger(const float* left, int count, int period) {
+std::optional<int> WaveCapture::FindTrigger(float before, const float* left, int count, int period) {
     const int64_t expected = period - m_nSinceCapture % period - kTriggerLead;
     // Blocks that keep step with the period could miss the expected place for ever.
     const bool overdue = m_nWaited >= period;
@@ -62,7 +68,10 @@ std::optional<int> WaveCapture::FindTrigger(const float* left, int count, int pe
     if (!overdue && (expected < 0 || expected >= count)) {
         return std::nullopt;
     }
+    if (FallsThroughZero(before, left[0])) {
+        return 0;
+    }
     const float* end = left + count;
-    const float* crossing = std::adjacent_find(left, end, [](float a, float b) { return a > 0 && b < 0; });
+    const float* crossing = std::adjacent_find(left, end, FallsThroughZero);
     return crossing != end ? std::optional(static_cast<int>(crossing - left)) : std::nullopt;
 }

@@ -24,12 +24,13 @@ public:
     const Traces& Recorded() const { return m_traces; }
 
 private:
-    std::optional<int> FindTrigger(const float* left, int count, int period);
+    std::optional<int> FindTrigger(float before, const float* left, int count, int period);
 
     std::atomic<int> m_nPeriod = 0;      ///< written by `Arm`
     std::atomic<bool> m_bArmed = false;  ///< set by `Arm`, cleared by the feeder
 
     Traces m_traces;
+    float m_fLastLeft = 0;
     int m_nRecorded = 0;
     int m_nStep = 1;
     int m_nResumeAt = 0;          ///< the next point's place in the next block

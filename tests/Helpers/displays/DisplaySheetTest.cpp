@@ -12,7 +12,12 @@
 #include "DisplayRig.h"
 #include "Helpers/displays/CompositeGraph.h"
 #include "Helpers/displays/CorrelationByFrequencyGraph.h"
+#include "Helpers/displays/CorrelationGraph.h"
+#include "Helpers/displays/LevelMeter.h"
 #include "Helpers/displays/StereoGraph.h"
+#include "Helpers/displays/Vectorscope.h"
+#include "Helpers/displays/Waterfall.h"
+#include "Helpers/displays/WaveFormGraph.h"
 #include "toolkit/Renderer.h"
 
 namespace {
@@ -22,6 +27,7 @@ constexpr CPoint kCellSize{400, 206};
 constexpr CRect kCaptionArea{10, 4, 390, 22};
 constexpr CRect kPanelArea{10, 24, 390, 200};
 constexpr int kFrames = 40;
+constexpr int kFramesToFillHistory = 165;
 constexpr int kFrameMs = 20;
 
 /// What is played during one frame of the editor.
@@ -65,6 +71,7 @@ struct Panel {
     std::string caption;
     /// Adds displays that stay inside the area.
     std::function<Feeder(DisplayRig&, const CRect&)> add;
+    int frames = kFrames;
 };
 
 template <class Graph>
@@ -85,7 +92,97 @@ Panel Spectrum(CCompositeGraph::DisplayMode mode) {
         [mode](auto& graph) { graph.SetDisplayMode(mode); });
 }
 
+/// In pieces of the size that a host might use.
+template <class Display>
+Feeder FeederOf(std::vector<Display*> displays) {
+    return [displays](const Block& block) {
+        constexpr int kPiece = 512;
+        for (Display* display : displays) {
+            for (size_t at = 0; at < block.left.size(); at += kPiece) {
+                display->StoreValues(&block.left[at], &block.right[at], kPiece);
+            }
+        }
+    };
+}
+
+/// The part `index` of `count`, which lie side by side or one below the other.
+CRect Slice(const CRect& area, int index, int count, bool sideBySide) {
+    constexpr int kGap = 4;
+    const int pitch = ((sideBySide ? area.width() : area.height()) + kGap) / count;
+    return sideBySide ? CRect::At({area.left + index * pitch, area.top}, pitch - kGap, area.height())
+                      : CRect::At({area.left, area.top + index * pitch}, area.width(), pitch - kGap);
+}
+
+struct Meter {
+    CLevelMeter::EVolScale scale;
+    CLevelMeter::EBarStyle style;
+    AxisRange range = CLevelMeter::kDefaultRange;
+};
+
+Panel Meters(std::string caption, CLevelMeter::EBarDir direction, std::vector<Meter> rows) {
+    return {std::move(caption), [direction, rows = std::move(rows)](DisplayRig& ui, const CRect& area) {
+                const bool vertical = direction == CLevelMeter::EBarDir::Vertical;
+                std::vector<CLevelMeter*> meters;
+                for (const Meter& row : rows) {
+                    const CRect slice =
+                        Slice(area, static_cast<int>(meters.size()), static_cast<int>(rows.size()), vertical);
+                    auto* meter = meters.emplace_back(
+                        ui.Add<CLevelMeter>(slice, vertical ? 26 : 42, &ui.editor, &ui.editor));
+                    meter->SetBarDir(direction);
+                    meter->SetVolScale(row.scale);
+                    meter->m_barStyle = row.style;
+                    meter->m_range = row.range;
+                    meter->m_bShowChannelLabels = true;
+                }
+                return FeederOf(meters);
+            }};
+}
+
+/// Two scopes; the second plays two tones of its own.
+Panel Scopes(std::string caption, CVectorscope::EViewType type) {
+    return {std::move(caption), [type](DisplayRig& ui, const CRect& area) {
+                std::vector<CVectorscope*> scopes;
+                for (const int index : {0, 1}) {
+                    auto* scope = scopes.emplace_back(
+                        ui.Add<CVectorscope>(Slice(area, index, 2, true), &ui.editor, &ui.editor));
+                    scope->SetViewType(type);
+                    scope->m_bAutoGain = true;
+                    scope->m_bTrail = index == 1;
+                }
+                return [asPlayed = FeederOf<CVectorscope>({scopes[0]}),
+                        tones = FeederOf<CVectorscope>({scopes[1]})](const Block& block) {
+                    asPlayed(block);
+                    constexpr double kOncePerFrame = kRate / kScopeFrameSize;
+                    tones({Tone(3 * kOncePerFrame, -6), Tone(2 * kOncePerFrame, -12)});
+                };
+            }};
+}
+
+Feeder AddCorrelation(DisplayRig& ui, const CRect& area) {
+    return FeederOf<CCorrelationGraph>({ui.Add<CCorrelationGraph>(area, &ui.editor, &ui.editor)});
+}
+
+Feeder AddWaveForm(DisplayRig& ui, const CRect& area) {
+    return FeederOf<CWaveFormGraph>({ui.AddGraph<CWaveFormGraph>(area, &ui.editor)});
+}
+
+/// A tone glides about over the music, on the left and then on the right.
+template <class Graph>
+Panel Waterfall(std::string caption) {
+    const auto add = [](DisplayRig& ui, const CRect& area) {
+        ui.AddGraph<Graph>(area, &ui.editor)->extractOption = false;
+        return Feeder([&ui, frame = 0](const Block& /*block*/) mutable {
+            Analyser& side = ++frame < 2 * kFramesToFillHistory / 3 ? ui.left : ui.right;
+            side.Feed(Tone(2500 * std::exp(1.2 * std::sin(frame / 12.0)), -6));
+        });
+    };
+    return {std::move(caption), add, kFramesToFillHistory};
+}
+
 std::vector<Panel> Panels() {
+    using Scale = CLevelMeter::EVolScale;
+    using enum CLevelMeter::EBarDir;
+    using enum CLevelMeter::EBarStyle;
     using enum CCompositeGraph::DisplayMode;
     return {
         Spectrum(Left),
@@ -125,6 +222,22 @@ std::vector<Panel> Panels() {
         GraphPanel<CCorrelationByFrequencyGraph>(
             "Correlation in octave thirds",
             [](auto& graph) { graph.m_resolutionMode = ResolutionMode::OctaveThirds; }),
+        Meters("Level meters: solid, smooth, zoomed in, K-14, K-20, mid/side", Vertical,
+               {{Scale::DigitalAndRms, Solid},
+                {Scale::Digital, Smooth},
+                {Scale::Digital, Smooth, {-12, 0}},
+                {Scale::K14, Sharp},
+                {Scale::K20, Sharp},
+                {Scale::MidSideDigAndRms, Smooth}}),
+        Meters("Level meters lying down: solid, in zones, smooth", Horizontal,
+               {{Scale::DigitalAndRms, Solid}, {Scale::K20, Sharp}, {Scale::Digital, Smooth, {-24, 0}}}),
+        Scopes("Vectorscope, Lissajous: music, and two tones with the trail",
+               CVectorscope::EViewType::Lissajous),
+        Scopes("Vectorscope, polar: music, and two tones", CVectorscope::EViewType::Polar),
+        {"Correlation and its history", AddCorrelation, kFramesToFillHistory},
+        {"Waveform", AddWaveForm},
+        Waterfall<CCompositeWaterfall>("Waterfall of the left channel's level"),
+        Waterfall<CStereoWaterfall>("Waterfall of left (amber) against right (blue)"),
     };
 }
 
@@ -191,7 +304,7 @@ TEST(DisplaySheet, EveryDisplayShowsItsSignalInsideItsRectangle) {
         const Picture silent = Show(
             ui, panel, [&](int) { return silence; }, 2);
         Picture shown = Show(
-            ui, panel, [&](int frame) { return music[frame]; }, kFrames);
+            ui, panel, [&](int frame) { return music[frame % kFrames]; }, panel.frames);
 
         // A placeholder, or an empty grid, would look the same whatever is played.
         EXPECT_GT(CountDifferences(silent, shown), kLeastSignalPixels);
