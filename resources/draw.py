@@ -253,7 +253,7 @@ def panel(pen):
     stage_caption(pen, IID_SIDE, "IID · LEVEL", IID)
     stage_caption(pen, ITD_SIDE, "ITD · TIME", ITD)
 
-    pen.text("DYNAMICS", 70, 114, LABEL, align=LEFT)
+    pen.text("DYNAMICS", 41.5, 133, LABEL, 8)  # beside its switch, the IID arm's handle would pass over it
     pen.text("IN", 544, 53, LABEL, align=LEFT)
     pen.text("OUT", 595, 53, LABEL, align=LEFT)
 
