@@ -284,8 +284,16 @@ void ReferenceModel::Design() {
         DesignBands();
     }
     const float fs = m_settings.getSampleRate();
-    lowPass.SetBiquad(Hertz(V(15) < 1 ? std::max(V(15) - 0.25f, 0.0f) : 1), 1, fs, 1, BiquadType::LowPass);
-    highPass.SetBiquad(Hertz(V(16) > 0 ? std::min(V(16) + 0.2f, 1.0f) : 0), 1, fs, 1, BiquadType::HighPass);
+    const auto tune = [fs](Filter& filter, float& warp, float value, BiquadType type) {
+        const float before = warp;
+        warp = Prewarp(Hertz(value), fs);
+        if (warp > 4 * before || before > 4 * warp) {
+            filter.ClearCoefficients();  // and the history
+        }
+        filter.SetBiquad(Hertz(value), 1, fs, 1, type);
+    };
+    tune(lowPass, lowPassWarp, V(15) < 1 ? std::max(V(15) - 0.25f, 0.0f) : 1, BiquadType::LowPass);
+    tune(highPass, highPassWarp, V(16) > 0 ? std::min(V(16) + 0.2f, 1.0f) : 0, BiquadType::HighPass);
     d = std::max((0.0002f + 0.0073f * V(18)) * fs, 10.0f);
     targetDelay = static_cast<int>(d);
     fillLineL.SetDelay(4 * d);

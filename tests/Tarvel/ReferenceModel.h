@@ -62,6 +62,7 @@ private:
     float fade = 0, fadeStep = 0, d = 0;
     int targetDelay = 0;
     Filter lowPass{2, 2}, highPass{2, 2};
+    float lowPassWarp = 0, highPassWarp = 0;
 
     Slot fill;
     CFloatDelayFilter<float> fillLineL{65536, false}, fillLineR{65536, false};

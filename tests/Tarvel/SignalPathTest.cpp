@@ -217,6 +217,21 @@ TEST_F(SignalPath, ItdCutoffsAtTheEndsOfTheScaleAreStableAtEveryRate) {
     }
 }
 
+TEST_F(SignalPath, AnItdBoundThatJumpsMakesNoBurst) {
+    const Audio input = Centred(signals::WhiteNoise(2000));
+    Rig rig;
+    rig.Set({{IidEnabled, 0}, {ItdEnabled, 1}, {ItdWidth, 1}, {ItdLowBound, 0}, {ItdHighBound, 1}});
+    rig.Settle();
+    for (const Change jump : {Change{ItdLowBound, 0.7f},
+                              {ItdLowBound, 0},
+                              {ItdHighBound, 0.9f},
+                              {ItdHighBound, 1},
+                              {ItdHighBound, 0.3f}}) {
+        rig.Set({jump});
+        EXPECT_LT(std::ranges::max(rig.Play(input).left), 2) << Id(jump.id) << " to " << jump.value;
+    }
+}
+
 TEST_F(SignalPath, NoBandLiesAboveHalfTheRate) {
     Rig rig(8000);
     rig.Set({{IidFocusLower, 0.4f}});

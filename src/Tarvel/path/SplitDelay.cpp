@@ -14,14 +14,22 @@ namespace {
 constexpr float kLowestCutoff = 0.00005f;
 constexpr float kHighestCutoff = 0.499f;
 
-SectionCoefficients DesignCut(BiquadType type, float cutoff, float sampleRate) {
+/// A section's history suits only cutoffs near the one that made it. After a longer jump than this, as from
+/// one program to the next, it would ring out at up to 50 dB above the signal.
+constexpr float kLongestCutoffJump = 4;
+
+}  // namespace
+
+void SplitDelay::Cut::Tune(BiquadType type, float cutoff, float sampleRate) {
     constexpr float kQ = 1;
     constexpr float kGain = 1;
     const float stable = Limit(cutoff, kLowestCutoff * sampleRate, kHighestCutoff * sampleRate);
-    return DesignBiquad(stable, kQ, sampleRate, kGain, type);
+    const float before = std::exchange(warpedCutoff, Prewarp(stable, sampleRate));
+    if (std::max(before, warpedCutoff) > kLongestCutoffJump * std::min(before, warpedCutoff)) {
+        section = {};
+    }
+    section.Tune(DesignBiquad(stable, kQ, sampleRate, kGain, type));
 }
-
-}  // namespace
 
 void SplitDelay::Process(Run run, float width) {
     const std::size_t fading = std::min<std::size_t>(m_nFadeFramesLeft, run.size());
@@ -44,20 +52,20 @@ void SplitDelay::Process(Run run, float width) {
 
 template <class Delay>
 void SplitDelay::Widen(Run run, float width, Delay delay) {
-    Section<float> lowPass = m_lowPass;
-    Section<float> highPass = m_highPass;
+    Section<float> lowPass = m_lowPass.section;
+    Section<float> highPass = m_highPass.section;
     for (Stereo& frame : run) {
         const float mid = (frame.left + frame.right) * 0.5f;
         const float side = highPass.Process(lowPass.Process(delay(mid))) * width;
         frame = {frame.left + side, frame.right - side};
     }
-    m_lowPass = lowPass;
-    m_highPass = highPass;
+    m_lowPass.section = lowPass;
+    m_highPass.section = highPass;
 }
 
 void SplitDelay::SetBand(float lowCutoff, float highCutoff, float sampleRate) {
-    m_highPass.Tune(DesignCut(BiquadType::HighPass, lowCutoff, sampleRate));
-    m_lowPass.Tune(DesignCut(BiquadType::LowPass, highCutoff, sampleRate));
+    m_highPass.Tune(BiquadType::HighPass, lowCutoff, sampleRate);
+    m_lowPass.Tune(BiquadType::LowPass, highCutoff, sampleRate);
 }
 
 void SplitDelay::StepTowardDelay() {

@@ -18,6 +18,14 @@ public:
     void StepTowardDelay();
 
 private:
+    /// One end of the band.
+    struct Cut {
+        void Tune(BiquadType type, float cutoff, float sampleRate);
+
+        Section<float> section;
+        float warpedCutoff = 0;
+    };
+
     static void SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source);
     template <class Delay>
     void Widen(Run run, float width, Delay delay);
@@ -27,6 +35,6 @@ private:
     bool m_bLinesInStep = true;                        ///< both hold the same samples
     int m_nTargetDelay = 0;
     int m_nFadeFramesLeft = 0;
-    Section<float> m_lowPass;
-    Section<float> m_highPass;
+    Cut m_lowPass;
+    Cut m_highPass;
 };
