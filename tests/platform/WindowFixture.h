@@ -12,6 +12,7 @@
 #include "platform/GlWindow.h"
 #include "platform/Pointer.h"
 #include "support/RealInput.h"
+#include "support/Screen.h"
 #include "support/VirtualDisplay.h"
 
 /// Writes down what it hears, and counts what comes too often for that.
@@ -97,9 +98,6 @@ protected:
     std::unique_ptr<platform::Window> child;
     std::unique_ptr<platform::GlWindow> gl;
 };
-
-/// What the server shows in `area` of the screen, as 0xRRGGBB, row after row.
-std::vector<uint32_t> ScreenPixels(const platform::Rect& area);
 
 /// Asks as a window manager does when the user clicks the close button.
 void RequestClose(platform::WindowHandle window);
