@@ -8,10 +8,10 @@
 
 namespace platform {
 
-/// Whether windows can be made.
+/// Whether windows can be made. The first call that finds a display connects to it.
 bool HasDisplay();
 
-/// Whether the caller is the thread of the windows; false everywhere until a first window has been made.
+/// Whether the caller is the thread of the windows; false everywhere until the display is connected.
 /// Any thread; it neither blocks nor allocates.
 bool IsWindowThread();
 

@@ -35,11 +35,13 @@ bool HasDisplay() {
         return true;
     }
     // FLTK ends the process when it cannot connect, so ask the server first.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    Display* probe = XOpenDisplay(nullptr);
+    if (!probe) {
         return false;
     }
-    XCloseDisplay(display);
+    // Before the probe goes: a server that loses its last client resets, and refuses others meanwhile.
+    fl_open_display();
+    XCloseDisplay(probe);
     return true;
 }
 

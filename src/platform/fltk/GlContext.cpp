@@ -43,7 +43,6 @@ std::vector<PixelFormat> DescribePixelFormats() {
     if (!HasDisplay()) {
         return {};
     }
-    fl_open_display();
     std::vector<PixelFormat> formats;
     for (XVisualInfo& visual : OpaqueVisuals()) {
         // Multisampling costs several times the fill and switches line smoothing off.
