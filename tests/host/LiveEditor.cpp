@@ -1,11 +1,10 @@
 #include "host/LiveEditor.h"
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "host/HostWindow.h"
 #include "host/SavedChunk.h"
+#include "support/Eventually.h"
 #include "support/RealInput.h"
 #include "support/VirtualDisplay.h"
 
@@ -17,17 +16,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 435;
-
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-    return true;
-}
 
 std::vector<std::string> PlayAndSave(std::vector<std::string> arguments, const std::string& chunk) {
     arguments.insert(arguments.begin(), {"play", "--save", chunk});
@@ -82,7 +70,7 @@ void LiveEditor::AwaitFrames() const {
     constexpr int kFrames = 4;
     for (int frame = 0; frame < kFrames; ++frame) {
         m_pScreen->PaintCornerRed(m_nWindow);
-        if (!WaitUntil([&] { return m_pScreen->Read(m_nWindow, 1, 1).At(0, 0) != VXUI::kRedCColor; })) {
+        if (!Eventually([&] { return m_pScreen->Read(m_nWindow, 1, 1).At(0, 0) != VXUI::kRedCColor; })) {
             throw std::runtime_error("the editor has stopped drawing");
         }
     }
@@ -125,7 +113,7 @@ Picture LiveEditor::Look() const {
 }
 
 bool LiveEditor::ComesToShow(const std::function<bool(const Picture&)>& condition) const {
-    return WaitUntil([&] { return condition(Look()); });
+    return Eventually([&] { return condition(Look()); });
 }
 
 std::map<std::string, float> LiveEditor::Finish() {
