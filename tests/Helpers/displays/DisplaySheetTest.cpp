@@ -286,10 +286,13 @@ void Paste(Picture& sheet, const Picture& cell, CPoint corner) {
 
 TEST(DisplaySheet, EveryDisplayShowsItsSignalInsideItsRectangle) {
     constexpr int kLeastSignalPixels = 300;
+    constexpr int kFramesForTheCheck = 6;  // only the sheet needs the pictures to settle
+    const char* path = std::getenv("DISPLAY_SHEET");
     const std::vector<Panel> panels = Panels();
     const int rows = (static_cast<int>(panels.size()) + kColumns - 1) / kColumns;
     Picture sheet(kColumns * kCellSize.h, rows * kCellSize.v, DisplayRig::kBackdrop);
     std::vector<Block> music;
+    music.reserve(kFrames);
     for (int frame = 0; frame < kFrames; ++frame) {
         music.push_back(Music(frame));
     }
@@ -302,9 +305,10 @@ TEST(DisplaySheet, EveryDisplayShowsItsSignalInsideItsRectangle) {
         ui.left.store.Clear();
         ui.right.store.Clear();
         const Picture silent = Show(
-            ui, panel, [&](int) { return silence; }, 2);
+            ui, panel, [&](int) { return Block(silence); }, 2);
         Picture shown = Show(
-            ui, panel, [&](int frame) { return music[frame % kFrames]; }, panel.frames);
+            ui, panel, [&](int frame) { return music[frame % kFrames]; },
+            path != nullptr ? panel.frames : kFramesForTheCheck);
 
         // A placeholder, or an empty grid, would look the same whatever is played.
         EXPECT_GT(CountDifferences(silent, shown), kLeastSignalPixels);
@@ -314,7 +318,7 @@ TEST(DisplaySheet, EveryDisplayShowsItsSignalInsideItsRectangle) {
         Paste(sheet, ui.Draw(), {index % kColumns * kCellSize.h, index / kColumns * kCellSize.v});
         ++index;
     }
-    if (const char* path = std::getenv("DISPLAY_SHEET")) {
+    if (path != nullptr) {
         sheet.SavePng(path);
     }
 }

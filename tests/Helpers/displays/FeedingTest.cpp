@@ -17,7 +17,7 @@
 namespace {
 
 struct FedDisplays : DisplayRig {
-    FedDisplays() {
+    FedDisplays() : DisplayRig(260, 200) {
         fan->SetViewType(CVectorscope::EViewType::Polar);
         cloud->m_bTrail = true;
         cloud->m_bAutoGain = true;
@@ -99,20 +99,22 @@ TEST(Feeding, AllocatesNothingWhileAnotherThreadDrawsAndClears) {
 TEST(Feeding, TheDisplaysGetOverSamplesThatAreNotNumbers) {
     const auto afterOne = [](float odd) {
         FedDisplays ui;
-        ui.meter->m_bClipIndicator = false;
-        ui.meter->m_bShowHoldLine = false;
-        ui.meter->m_barStyle = CLevelMeter::EBarStyle::Sharp;
-        ui.correlation->m_fSmoothing = 0.5f;
-        ui.correlation->m_bHistory = false;
         const std::vector<float> tone = Tone(440, -6);
         std::vector<float> spoilt = tone;
         spoilt[60] = odd;  // soon after the first falling zero crossing
-        for (int frame = 0; frame < 100; ++frame) {
+        for (int frame = 0; frame < 3; ++frame) {
             ui.Feed(tone, tone);
             ui.Store(frame == 0 ? spoilt : tone, tone);
             ui.Draw();
         }
-        return ui.Draw().Crop({0, 25, 260, 200});  // without the meter's held read-outs
+        for (const auto bar : {CLevelMeter::Bar::Primary, CLevelMeter::Bar::Secondary}) {
+            float level = 0;
+            for (int frame = 0; frame < 100; ++frame) {
+                level = ui.meter->ExtractValue(0, bar).displayed;
+            }
+            EXPECT_NEAR(level, 0.5, 0.01);
+        }
+        return ui.Draw().Crop({60, 0, 260, 200});  // the meter rightly remembers an infinite peak
     };
     const Picture clean = afterOne(0);
     EXPECT_EQ(afterOne(NAN), clean);

@@ -32,7 +32,9 @@ float Level(double db) {
 
 struct MeterRig : DisplayRig {
     explicit MeterRig(Direction direction = Direction::Vertical)
-        : DisplayRig(400, 400), vertical(direction == Direction::Vertical) {
+        : DisplayRig(direction == Direction::Vertical ? 110 : 380,
+                     direction == Direction::Vertical ? 360 : 100),
+          vertical(direction == Direction::Vertical) {
         const CRect area =
             vertical ? CRect::At(kCorner, kThickness, kLength) : CRect::At(kCorner, kLength, kThickness);
         meter = Add<CLevelMeter>(area, kReadoutHeight, &editor, &editor);

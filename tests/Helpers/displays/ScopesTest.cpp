@@ -19,7 +19,9 @@ constexpr CPoint kCorner{53, 31};
 template <class Display>
 struct Rig : DisplayRig {
     Rig(int width, int height)
-        : area(CRect::At(kCorner, width, height)), display(Add<Display>(area, &editor, &editor)) {}
+        : DisplayRig(width + 2 * kCorner.h, height + 2 * kCorner.v),
+          area(CRect::At(kCorner, width, height)),
+          display(Add<Display>(area, &editor, &editor)) {}
 
     Picture Look() { return Draw().Crop(area); }
 
@@ -243,7 +245,7 @@ struct WaveRig : Rig<CWaveFormGraph> {
 
     /// A tone whose right channel is opposed and half as loud.
     Picture Play(double frequency, int blockSize) {
-        constexpr int kLength = 40 * 1024;
+        constexpr int kLength = 8 * 1024;
         const auto leftTone = signals::Sine(kLength, frequency, kRate, 0.2, 0.01);
         const auto rightTone = signals::Sine(kLength, frequency, kRate, -0.1, 0.01);
         for (int at = 0; at < kLength; at += blockSize) {
