@@ -156,6 +156,8 @@ void ATarvel::EndSubBlock() {
 }
 
 void ATarvel::SetAutoTrim(const Peaks& measured) {
+    // Undoing one channel's trim alone would tip the image to a side.
+    const auto step = JoinIntoOneUndoStep();
     SetParamBool(AutoTrim, true);
     if (const auto amount = AutoLevel::Amount(measured.input.left, measured.output.left)) {
         Set(AutoLevelLeft, *amount);

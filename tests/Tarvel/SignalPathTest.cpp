@@ -316,6 +316,21 @@ TEST_F(SignalPath, AutoLevelMatchesThePeaksAfterThreeSeconds) {
     }
 }
 
+TEST_F(SignalPath, OneUndoTakesBackAWholeAutoLevelMeasurement) {
+    Rig rig;
+    rig.Settle();
+    rig.effect.StartAutoLevel();
+    clock.Advance(3000);
+    rig.Play(StereoNoise(1024));
+    ASSERT_NE(rig.effect.Value(AutoLevelLeft), 0.5f);
+    ASSERT_NE(rig.effect.Value(AutoLevelRight), 0.5f);
+
+    rig.effect.Undo();
+    EXPECT_FALSE(rig.effect.IsOn(AutoTrim));
+    EXPECT_EQ(rig.effect.Value(AutoLevelLeft), 0.5f);
+    EXPECT_EQ(rig.effect.Value(AutoLevelRight), 0.5f);
+}
+
 struct OpenSink final : DisplaySink {
     bool IsOpenForFeed() const override { return true; }
     VXUI::Lock& FeedLock() override { return lock; }

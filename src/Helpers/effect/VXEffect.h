@@ -217,6 +217,8 @@ protected:
     double GetDawTime() const { return m_fDawTime; }
     /// Corrects a program parameter with no notice and no undo step, unless it is no longer `expected`.
     void ReplaceParamSilently(int id, float expected, float value);
+    /// The changes made while the answer lives are undone together. Unlike a gesture it is for any thread.
+    ProgramStore::Step JoinIntoOneUndoStep() { return ProgramStore::Step(m_programs); }
     void RegisterProcessBlockSizeToReduceLatency(const float* const* buffers, int frames);
 
     // For the product's `ApplyQualityModeSettings` and hooks; T is float or double.
