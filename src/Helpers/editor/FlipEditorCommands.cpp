@@ -1,6 +1,7 @@
 // From the controls to the effect.
 
 #include "Helpers/base/Guard.h"
+#include "Helpers/base/ScopedValue.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/controls/InvisibleButton.h"
 #include "Helpers/controls/TextButton.h"
@@ -69,15 +70,14 @@ void FlipEditor::SetParameterFrom(VXUI::CControl& control) {
     if (tag >= kNoParamTag) {
         return;
     }
-    m_bInGesture = true;
+    const ScopedValue inGesture(m_bInGesture, true);
     m_pEffect->SetParamAndNotify(static_cast<int>(tag), control.ConvertValueToParam(control.getValue()));
     m_nLastEditedParam = tag;
-    m_bInGesture = false;
     control.setDirty(true);
 }
 
 void FlipEditor::ControlNotify(ControlMessage message, VXUI::CControl* control, float a, float b, float c) {
-    m_bInGesture = true;
+    const ScopedValue inGesture(m_bInGesture, true);
     Guarded([&] {
         if (message == ControlMessage::ClosePresetBrowser) {
             ShowPresetBrowser(false);
@@ -85,7 +85,6 @@ void FlipEditor::ControlNotify(ControlMessage message, VXUI::CControl* control, 
             OnControlNotify(message, control, a, b, c);
         }
     });
-    m_bInGesture = false;
 }
 
 void FlipEditor::AddPresetBrowser(int x1, int y1, int x2, int y2) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "Tarvel/Bitmaps.h"
@@ -80,13 +81,25 @@ inline constexpr std::array<Row, 33> kRows{{
 /// Steps of 10 Hz from 20 Hz to 1 kHz, then of 100 Hz to 22 kHz.
 constexpr int FrequencyFrame(float hertz) {
     // A round frequency comes back from the logarithmic scale a hair too low, and must not lose a step.
-    const float shown = hertz * 1.00001f;
-    return shown <= 1000 ? Truncate(shown / 10) - 2 : 98 + Truncate((shown - 1000) / 100);
+    constexpr float kRoundingAllowance = 1.00001f;
+    constexpr int kLowest = 20;
+    constexpr int kKnee = 1000;
+    constexpr int kFineStep = 10;
+    constexpr int kCoarseStep = 100;
+
+    const float shown = hertz * kRoundingAllowance;
+    return Truncate(std::min<float>(shown, kKnee) / kFineStep) - kLowest / kFineStep +
+           Truncate(std::max<float>(shown - kKnee, 0) / kCoarseStep);
 }
 
 /// Steps of 0.1 dB from 0 to -10 dB, then of 1 dB to -60 dB.
 constexpr int PeakFrame(float decibels) {
-    return decibels >= -10 ? Truncate(-decibels * 10) : 100 - Truncate(decibels + 10);
+    constexpr int kKnee = 10;
+    constexpr int kFineStepsPerDb = 10;
+
+    const float below = -decibels;
+    return below <= kKnee ? Truncate(below * kFineStepsPerDb)
+                          : kKnee * kFineStepsPerDb + Truncate(below - kKnee);
 }
 
 }  // namespace readout

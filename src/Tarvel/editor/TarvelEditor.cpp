@@ -30,8 +30,9 @@ constexpr float kLongestShift = 0.99f;
 
 /// The states of the automatic-level button. Two more follow, for two and three seconds.
 enum : int { kAutoOff, kAutoOn, kOneSecondLeft };
-constexpr uint32_t kCountdownSeconds = 3;
 constexpr uint32_t kMsPerSecond = 1000;
+constexpr uint32_t kCountdownSeconds = AutoLevel::kDurationMs / kMsPerSecond;
+static_assert(kOneSecondLeft + kCountdownSeconds == layout::kAutoLevel.frames);
 
 }  // namespace
 
