@@ -87,6 +87,7 @@ public:
     void processReplacing(float** /*inputs*/, float** /*outputs*/, int frames) override {
         NoteProcessCall(frames);
     }
+    using VXEffect::m_processTime;
     TestEditor& Editor() { return static_cast<TestEditor&>(*getEditor()); }
 
 protected:

@@ -98,6 +98,10 @@ TEST_F(BackViews, ProfilingLinesComeWithTheNextFrontViewAndStayInTheCorner) {
     FlipEditor::glDebugPrintf(&editor, "%5000s", "far too long");
     FlipEditor::glDebugPrintf(&editor, nullptr);
     EXPECT_EQ(editor.m_debugRect.top, 5 * 15);
+
+    effect.m_processTime.AddSample(10000);
+    EXPECT_EQ(ui.Draw().InkBounds(kBlueCColor).bottom, 5 * 15)
+        << "a measured time adds the highest sample rate";
 }
 
 }  // namespace

@@ -1,16 +1,25 @@
 #include "EditorTest.h"
+#include "Helpers/controls/OptionMenuExtended.h"
 #include "Helpers/dsp/FftFilter.h"
-#include "toolkit/OptionMenu.h"
+#include "support/RealInput.h"
 
 namespace {
 
 /// A product with quality modes: one channel through an FFT filter that changes nothing.
 class QualityEffect : public TestEffect {
 public:
-    enum Option { kRating = kFirstTransientParam + 1, kBitDepth, kReportLatency, kLinked };
+    enum Option {
+        kRating = kFirstTransientParam + 1,
+        kBitDepth,
+        kReportLatency,
+        kLinked,
+        kDither,
+        kOffline,
+        kWysiwyg
+    };
 
     explicit QualityEffect(CPoint windowSize) : TestEffect(windowSize, Host) {
-        for (const int id : {kRating, kBitDepth, kReportLatency, kLinked}) {
+        for (const int id : {kRating, kBitDepth, kReportLatency, kLinked, kDither, kOffline, kWysiwyg}) {
             InitTransientParam(id, "Quality", 0.0f);
         }
         m_bQualityModesEnabled = true;
@@ -40,6 +49,15 @@ public:
         }
         return std::ranges::max_element(signal) - signal.begin();
     }
+    /// Plays until the effect has learnt the length of the blocks.
+    void PlayEvenBlocks() {
+        const std::vector<float> signal(kBlock, 1.0f);
+        const float* block = signal.data();
+        for (int i = 0; i < 20; ++i) {
+            UpdateDawTimeFromProcess();
+            RegisterProcessBlockSizeToReduceLatency(&block, kBlock);
+        }
+    }
     int ReportedLatency() { return getAeffect()->initialDelay; }
     int FftSize() const { return m_pFilter->GetFrameLength(); }
     void ActAsHostWithFixedLatency() { m_hostId = EHostId::CubaseVst; }
@@ -47,6 +65,9 @@ public:
     int GetQualityRatingParamId() const override { return kRating; }
     int GetBitDepthParamId() const override { return kBitDepth; }
     int GetReportLatencyParamId() const override { return kReportLatency; }
+    int GetDitherModeParamId() const override { return kDither; }
+    int GetOfflineRenderParamId() const override { return kOffline; }
+    int GetWysiwygParamId() const override { return kWysiwyg; }
     int GetLinkedQualityParamId() const override { return kLinked; }
     int GetLinkedQualityBitmapId() const override { return EditorTestBase::kSwitchImage; }
 
@@ -64,6 +85,16 @@ private:
         time.samplePos += kBlock;
         return reinterpret_cast<intptr_t>(&time);
     }
+
+    void ParameterChanged(int id) override {
+        switch (id) {
+            case kDither: SetDitherMode(GetParamInt(id, kDitherModeSteps)); break;
+            case kOffline: SetOfflineRender(GetParamInt(id, kQualitySwitchSteps)); break;
+            case kWysiwyg: SetWysiwyg(GetParamInt(id, kQualitySwitchSteps)); break;
+            default: break;
+        }
+    }
+    void BlockSizeChangedHook() override { UpdateFFTSettings(*m_pFilter); }
 
     void ApplyQualityModeSettings() override {
         if (onRebuild) {
@@ -144,6 +175,35 @@ TEST_F(QualityPage, TheOtherMenusReachTheEffect) {
     EXPECT_EQ(controls.m_pBitDepthMenu->getFontColor(), kWhiteCColor);
 }
 
+TEST_F(QualityPage, MenusThatAProductAddsReachTheEffect) {
+    constexpr std::array<const char*, 5> kItems{"a", "b", "c", "d", nullptr};
+    for (VXUI::COptionMenu** menu :
+         {&controls.m_pDitherMenu, &controls.m_pOfflineRenderMenu, &controls.m_pWysiwygMenu}) {
+        *menu = editor.AddOptionMenu(CRect{}, kItems.data(), kNoParamTag);
+    }
+    Choose(controls.m_pDitherMenu, 2);
+    Choose(controls.m_pOfflineRenderMenu, 1);
+    Choose(controls.m_pWysiwygMenu, 1);
+
+    const QualityState& state = effect.GetQualityState();
+    EXPECT_EQ(effect.GetParamById(QualityEffect::kDither), 0.75f);
+    EXPECT_EQ(state.ditherMode, 2);
+    EXPECT_TRUE(state.offlineRender && state.wysiwyg);
+    EXPECT_EQ(controls.m_pDitherMenu->getValue(), 2.0f);
+    EXPECT_EQ(controls.m_pOfflineRenderMenu->getFontColor(), VXUI::kGreyCColor);
+    EXPECT_EQ(controls.m_pWysiwygMenu->getFontColor(), kWhiteCColor);
+}
+
+TEST_F(QualityPage, ARatingFromThePopupIsEngagedOnceTheMenuHasReturned) {
+    const CPoint menu = CentreOf(controls.m_pQualityMenu);
+    ui.Hold(menu);
+    SendInputSteps({{MoveTo(ui.Frame()->getWindow(), {menu.h, menu.v}) + "click 1"},
+                    {"key Down Return", IsPopupMenuOpen}});
+    Wait(1000);
+    EXPECT_EQ(effect.FftSize(), 16384);
+    EXPECT_EQ(controls.m_pQualityMenu->getValue(), 0.0f);
+}
+
 TEST_F(QualityPage, TheActiveRatingAndAnIndexOutsideTheMenuSendNothing) {
     struct AnyValue : VXUI::COptionMenu {
         using COptionMenu::COptionMenu;
@@ -156,7 +216,7 @@ TEST_F(QualityPage, TheActiveRatingAndAnIndexOutsideTheMenuSendNothing) {
     }
 }
 
-TEST_F(QualityPage, FiveInfoTextsTellTheSizes) {
+TEST_F(QualityPage, FiveInfoTextsTellTheSizesAndTheMeasuredLatency) {
     for (CStaticText*& text : controls.m_pQualityInfo) {
         text = ui.Add<CStaticText>(CRect{}, "", VXUI::EOGLFont::Small);
     }
@@ -164,6 +224,16 @@ TEST_F(QualityPage, FiveInfoTextsTellTheSizes) {
     EXPECT_THAT(Texts(), testing::IsSupersetOf({"FFT size = 8192", "Filter kernel size = 4096",
                                                 "Filter Latency = 6144", "Min Process Block = unknown",
                                                 "Play audio to calculate net latency"}));
+
+    effect.PlayEvenBlocks();
+    EXPECT_THAT(Texts(),
+                testing::IsSupersetOf({"Min Process Block = 512", "Stop audio to apply net latency"}));
+    EXPECT_EQ(controls.m_pQualityInfo[3]->getFontColor(), VXUI::kGreyCColor);
+
+    Wait(1000);
+    EXPECT_THAT(Texts(), testing::Contains(testing::StartsWith(
+                             "Net Latency = " + std::to_string(effect.MeasureDelay()) + " (")));
+    EXPECT_EQ(controls.m_pQualityInfo[3]->getFontColor(), kWhiteCColor);
 }
 
 TEST_F(QualityPage, ARebuildAskedForOnAnotherThreadWaitsForTheWindows) {
