@@ -260,6 +260,11 @@ TEST(LevelMeter, LabelsFollowTheScaleAndZoomingCutsTheBarIntoSegments) {
     EXPECT_THAT(LabelTexts(*ui.meter), ElementsAre("+4", "+8", "+12", "0", "-4", "-8", "-12", "-16", "-20",
                                                    "-24", "-28", "-32", "-36", "-40", "-44"));
     EXPECT_EQ(ui.meter->ScaleLabels().at(2).row, RowOf(0));
+    // At 2.5 pixels a decibel every other label fits, and the run down from the scale's 0 starts afresh.
+    ui.meter->SetVolScale(Scale::K14);
+    ui.meter->m_range = {-120, 0};
+    EXPECT_THAT(LabelTexts(*ui.meter), ElementsAre("+4", "+14", "0", "-8", "-16", "-24", "-32", "-40", "-48",
+                                                   "-56", "-64", "-72", "-80", "-88", "-96"));
 
     ui.meter->SetVolScale(Scale::Digital);
     ui.meter->m_barStyle = Style::Solid;
