@@ -66,7 +66,8 @@ void WaveForm(benchmark::State& state) {
 }
 BENCHMARK(WaveForm);
 
-/// Its first use measures the filter at every design frequency and slope; it runs once in a process.
+/// Its first use measures the filter at every design frequency and slope. Only the first run in a process
+/// counts, so this comes before anything else that designs a high-pass.
 void HighPassCalibrationOnFirstUse(benchmark::State& state) {
     for ([[maybe_unused]] const auto pass : state) {
         const auto start = std::chrono::steady_clock::now();
