@@ -1,5 +1,5 @@
-// Goals: `WholePath` takes at most 0.4 of the time of `PlainScalarSections<GeneralSection>`, silence costs no
-// more than noise, and `WorstBlock` stays under 10 % of real time.
+// Goals: the whole path takes at most 0.4 of the time of the plain loop over its sections with the library's
+// filter, silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +21,16 @@ void ReportTimePerFrame(benchmark::State& state) {
         Counter(kBlockFrames, Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
-void WholePath(benchmark::State& state, double amplitude) {
-    BusyEffect busy(amplitude, true);
-    for ([[maybe_unused]] const auto pass : state) {
-        busy.Play(kBlockFrames);
-    }
-    ReportTimePerFrame(state);
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
-BENCHMARK_CAPTURE(WholePath, noise, 0.5);
-BENCHMARK_CAPTURE(WholePath, silence, 0.0);
+
+double Median(std::vector<double> values) {
+    std::ranges::nth_element(values, values.begin() + values.size() / 2);
+    return values[values.size() / 2];
+}
 
 using GeneralSection = CRecursiveFilter<float>;
 using BareSection = Section<float>;
@@ -51,17 +52,19 @@ Filter MakeNotch(float frequency) {
 /// The yardsticks: the 46 sections of the path, one after the other, with no weight, delay or gain. Once with
 /// the library's filter and its history rings, and once as nothing but the difference equation.
 template <class Filter>
-void PlainScalarSections(benchmark::State& state) {
-    constexpr int kSections = 46;
-    std::vector<Filter> sections;
-    sections.reserve(kSections);
-    for (int i = 0; i < kSections; ++i) {
-        sections.push_back(MakeNotch<Filter>(0.005f * static_cast<float>(i + 1)));
+struct PlainSections : Buffers {
+    static constexpr int kSections = 46;
+
+    PlainSections() : Buffers(0.5) {
+        sections.reserve(kSections);
+        for (int i = 0; i < kSections; ++i) {
+            sections.push_back(MakeNotch<Filter>(0.005f * static_cast<float>(i + 1)));
+        }
     }
-    Buffers buffers(0.5);
-    for ([[maybe_unused]] const auto pass : state) {
+
+    void Play() {
         for (int frame = 0; frame < kBlockFrames; ++frame) {
-            const Stereo dry{buffers.left[frame], buffers.right[frame]};
+            const Stereo dry{left[frame], right[frame]};
             Stereo wet = dry;
             Stereo sum;
             auto section = sections.begin();
@@ -74,21 +77,60 @@ void PlainScalarSections(benchmark::State& state) {
             wet = wet + sum;
             const float side = section[1].Process(section[0].Process(wet.left + wet.right));
             wet = {wet.left + side, wet.right - side};
-            buffers.outLeft[frame] = section[2].Process(wet.left) + section[3].Process(wet.left);
-            buffers.outRight[frame] = section[4].Process(wet.right) + section[5].Process(wet.right);
+            outLeft[frame] = section[2].Process(wet.left) + section[3].Process(wet.left);
+            outRight[frame] = section[4].Process(wet.right) + section[5].Process(wet.right);
         }
-        benchmark::DoNotOptimize(buffers);
+        benchmark::DoNotOptimize(outLeft);
+        benchmark::DoNotOptimize(outRight);
+    }
+
+    std::vector<Filter> sections;
+};
+
+void WholePath(benchmark::State& state, double amplitude) {
+    BusyEffect busy(amplitude, true);
+    for ([[maybe_unused]] const auto pass : state) {
+        busy.Play(kBlockFrames);
+    }
+    ReportTimePerFrame(state);
+}
+BENCHMARK_CAPTURE(WholePath, noise, 0.5);
+BENCHMARK_CAPTURE(WholePath, silence, 0.0);
+
+template <class Filter>
+void PlainScalarSections(benchmark::State& state) {
+    PlainSections<Filter> plain;
+    for ([[maybe_unused]] const auto pass : state) {
+        plain.Play();
     }
     ReportTimePerFrame(state);
 }
 BENCHMARK(PlainScalarSections<GeneralSection>);
 BENCHMARK(PlainScalarSections<BareSection>);
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+/// The two goals as ratios. The three take turns block by block, so that a machine whose load changes
+/// slows them alike.
+void PathAgainstPlainLoop(benchmark::State& state) {
+    BusyEffect noise(0.5, true);
+    BusyEffect silence(0.0, true);
+    PlainSections<GeneralSection> plain;
+    std::vector<double> noiseRatios;
+    std::vector<double> silenceRatios;
+    for ([[maybe_unused]] const auto pass : state) {
+        const double start = ThreadSeconds();
+        noise.Play(kBlockFrames);
+        const double noiseEnd = ThreadSeconds();
+        silence.Play(kBlockFrames);
+        const double silenceEnd = ThreadSeconds();
+        plain.Play();
+        const double plainEnd = ThreadSeconds();
+        noiseRatios.push_back((noiseEnd - start) / (plainEnd - silenceEnd));
+        silenceRatios.push_back((silenceEnd - noiseEnd) / (noiseEnd - start));
+    }
+    state.counters["noise / plain loop, median"] = Median(noiseRatios);
+    state.counters["silence / noise, median"] = Median(silenceRatios);
 }
+BENCHMARK(PathAgainstPlainLoop)->Iterations(20000);
 
 /// Times only the 64 frames in which a band is re-tuned, the ITD delay changes and all filters are designed.
 void WorstBlock(benchmark::State& state) {
