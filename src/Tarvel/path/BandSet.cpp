@@ -67,10 +67,19 @@ void BandSet::Process(Run run, float mix) {
         RunSlot(slot, {input.data(), frames}, {signal.data(), frames});
     }
 
-    for (std::size_t i = 0; i < frames; ++i) {
-        const Stereo notched{signal[i][kRejectLeft], signal[i][kRejectRight]};
-        const Stereo picked{signal[i][kPassLeft], signal[i][kPassRight]};
-        run[i] = Crossfade(run[i], notched + picked, mix);
+    const auto widened = [&signal](std::size_t i) {
+        return Stereo{signal[i][kRejectLeft], signal[i][kRejectRight]} +
+               Stereo{signal[i][kPassLeft], signal[i][kPassRight]};
+    };
+    // At the full mix the dry share is a product with 0, which changes nothing.
+    if (mix == 1) {
+        for (std::size_t i = 0; i < frames; ++i) {
+            run[i] = widened(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < frames; ++i) {
+            run[i] = Crossfade(run[i], widened(i), mix);
+        }
     }
 }
 

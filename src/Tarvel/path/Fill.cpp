@@ -21,12 +21,22 @@ Fill::Fill() {
 }
 
 void Fill::Process(Run run, float mix) {
+    // At the full mix the dry share is a product with 0, which changes nothing.
+    if (mix == 1) {
+        Split(run, [](Stereo /*dry*/, Stereo filled) { return filled; });
+    } else {
+        Split(run, [mix](Stereo dry, Stereo filled) { return Crossfade(dry, filled, mix); });
+    }
+}
+
+template <class Mix>
+void Fill::Split(Run run, Mix mix) {
     Section<Lanes> filters = m_filters;
     for (Stereo& frame : run) {
         const Lanes split = filters.Process(Lanes{frame.left, frame.right, frame.left, frame.right});
-        const Stereo rest{split[kRejectLeft], split[kRejectRight]};
-        const Pair late = m_line.Process(Pair{split[kPassLeft], split[kPassRight]});
-        frame = Crossfade(frame, Stereo{late[0], late[1]} + rest, mix);
+        const Stereo rest{split[int{kRejectLeft}], split[int{kRejectRight}]};
+        const Pair late = m_line.Process(Pair{split[int{kPassLeft}], split[int{kPassRight}]});
+        frame = mix(frame, Stereo{late[0], late[1]} + rest);
     }
     m_filters = filters;
 }

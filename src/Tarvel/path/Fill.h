@@ -17,6 +17,10 @@ private:
     /// Both channels have the same delay, so they share one line and one interpolation.
     using Pair [[gnu::vector_size(2 * sizeof(float))]] = float;
 
+    /// `mix` takes a frame before and after the fill.
+    template <class Mix>
+    void Split(Run run, Mix mix);
+
     Section<Lanes> m_filters;
     CFloatDelayFilter<Pair> m_line{kMaxDelay, false};
 };
