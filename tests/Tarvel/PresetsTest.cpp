@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <set>
+#include <sstream>
 
 #include "Rig.h"
 #include "Tarvel/Presets.h"
@@ -39,6 +41,13 @@ Audio Mix(Audio a, const Audio& b, float gainOfB) {
 
 double Level(const Audio& audio) {
     return std::hypot(Rms(audio.left), Rms(audio.right));
+}
+
+/// Keeps a figure in the test report, rounded to a tenth.
+void Record(const std::string& preset, const std::string& what, double value) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << value;
+    testing::Test::RecordProperty(preset + ", " + what, text.str());
 }
 
 class Presets : public testing::Test {
@@ -96,9 +105,13 @@ TEST_F(Presets, KeepTheLevelOfPinkNoiseWithinThreeDecibels) {
     for (const Audio& input : {PinkMono(), PinkStereo()}) {
         for (const float rate : {44100.0f, 48000.0f}) {
             for (int program = 0; program < count; ++program) {
+                const double gain = Db(Level(Render(program, input, rate)) / Level(input));
+                Record(presets[program].name,
+                       std::string(input.left == input.right ? "mono" : "stereo") + " level at " +
+                           std::to_string(static_cast<int>(rate)) + " Hz (dB)",
+                       gain);
                 if (!IsClassic(presets[program])) {
-                    EXPECT_NEAR(Db(Level(Render(program, input, rate)) / Level(input)), 0, 3)
-                        << presets[program].name << " at " << rate;
+                    EXPECT_NEAR(gain, 0, 3) << presets[program].name << " at " << rate;
                 }
             }
         }
@@ -111,9 +124,14 @@ TEST_F(Presets, DifferAudiblyFromEachOther) {
     std::vector<Audio> outputs;
     for (int program = 0; program < count; ++program) {
         outputs.push_back(Render(program, input));
+        double closest = INFINITY;
         for (int other = 0; other < program; ++other) {
-            EXPECT_GT(Db(Level(Mix(outputs[program], outputs[other], -1)) / Level(input)), -18)
-                << presets[program].name << " and " << presets[other].name;
+            const double difference = Db(Level(Mix(outputs[program], outputs[other], -1)) / Level(input));
+            closest = std::min(closest, difference);
+            EXPECT_GT(difference, -18) << presets[program].name << " and " << presets[other].name;
+        }
+        if (program > 0) {
+            Record(presets[program].name, "difference from the closest earlier preset (dB)", closest);
         }
     }
 }
@@ -122,11 +140,12 @@ TEST_F(Presets, ThoseForMonoSourcesMakeThemWideAndLeaveTheMiddleStanding) {
     const Audio input = PinkMono();
     int found = 0;
     for (int program = 0; program < count; ++program) {
+        const Audio out = Render(program, input);
+        const Audio swapped{out.right, out.left};
+        const double mid = Level(Mix(out, swapped, 1)) / 2;
+        const double side = Level(Mix(out, swapped, -1)) / 2;
+        Record(presets[program].name, "side over middle on mono (dB)", Db(side / mid));
         if (std::string_view(presets[program].name).starts_with("Mo to St")) {
-            const Audio out = Render(program, input);
-            const Audio swapped{out.right, out.left};
-            const double mid = Level(Mix(out, swapped, 1)) / 2;
-            const double side = Level(Mix(out, swapped, -1)) / 2;
             EXPECT_GT(Db(side / mid), -9) << presets[program].name;
             EXPECT_GT(Db(mid / Level(input)), -4) << presets[program].name;
             ++found;
