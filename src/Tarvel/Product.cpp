@@ -16,34 +16,63 @@ std::unique_ptr<VXEffect> VX_CreateEffectInstance(HostCallback host) {
     });
 }
 
-namespace product {
-
-const char* GetProductName() {
+const char* ATarvel::GetProductName() {
     return "Tarvelline3";
 }
 
-const char* GetVendorAndProductName() {
+const char* ATarvel::GetVendorAndProductName() {
     return "VEXMO Tarvelline3";
 }
 
-const char* GetVersionString() {
+const char* ATarvel::GetVersionString() {
     return "3.1.10";
 }
 
-int32_t GetUniqueId() {
+int32_t ATarvel::GetUniqueId() {
     return FourCC("VXT3");
 }
 
-int GetFirstPersistentParamId() {
+int ATarvel::GetFirstPersistentParamId() {
     return Id(ParamId::CacheTextures);
 }
 
-int GetFirstTransientParamId() {
+int ATarvel::GetFirstTransientParamId() {
     return Id(ParamId::ProfilingInfo);
 }
 
-long GetTitleBitmapId() {
+long ATarvel::GetTitleBitmapId() {
     return ResourceId(Bitmap::Emblem);
+}
+
+// The framework's hooks.
+namespace product {
+
+const char* GetProductName() {
+    return ATarvel::GetProductName();
+}
+
+const char* GetVendorAndProductName() {
+    return ATarvel::GetVendorAndProductName();
+}
+
+const char* GetVersionString() {
+    return ATarvel::GetVersionString();
+}
+
+int32_t GetUniqueId() {
+    return ATarvel::GetUniqueId();
+}
+
+int GetFirstPersistentParamId() {
+    return ATarvel::GetFirstPersistentParamId();
+}
+
+int GetFirstTransientParamId() {
+    return ATarvel::GetFirstTransientParamId();
+}
+
+long GetTitleBitmapId() {
+    return ATarvel::GetTitleBitmapId();
 }
 
 }  // namespace product

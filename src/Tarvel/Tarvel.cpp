@@ -1,6 +1,5 @@
 #include "Tarvel/Tarvel.h"
 
-#include "Helpers/base/Product.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/dsp/FFT.h"
 #include "Tarvel/DisplayFeed.h"
@@ -13,7 +12,7 @@ VX_SOURCE_STAMP();
 ATarvel::ATarvel(HostCallback host) : VXEffect(host, kSettingCount, kSettingCount) {
     setNumInputs(2);
     setNumOutputs(2);
-    setUniqueId(product::GetUniqueId());
+    setUniqueId(GetUniqueId());
 
     for (int id = 0; id < kProgramParameterCount; ++id) {
         SetParamDefault(id, GetDefaultValue(id));

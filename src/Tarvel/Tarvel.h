@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "Helpers/base/Numeric.h"
@@ -42,6 +43,16 @@ public:
 
     void processReplacing(float** inputs, float** outputs, int frames) override;
     void setSampleRate(float rate) override;
+
+    // The product, as the framework, the editor and the host adapter know it.
+
+    static const char* GetProductName();
+    static const char* GetVendorAndProductName();
+    static const char* GetVersionString();
+    static int32_t GetUniqueId();
+    static int GetFirstPersistentParamId();
+    static int GetFirstTransientParamId();
+    static long GetTitleBitmapId();
 
     // Names and texts.
 

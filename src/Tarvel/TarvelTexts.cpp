@@ -2,7 +2,6 @@
 #include <array>
 
 #include "Helpers/base/Formatters.h"
-#include "Helpers/base/Product.h"
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/base/Text.h"
 #include "Tarvel/Tarvel.h"
@@ -103,7 +102,7 @@ void ATarvel::getParameterDisplay(int id, std::span<char> text) const {
 }
 
 bool ATarvel::getEffectName(std::span<char> text) const {
-    CopyText(text, product::GetVendorAndProductName());
+    CopyText(text, GetVendorAndProductName());
     return true;
 }
 

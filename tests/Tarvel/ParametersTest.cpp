@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 
+#include "Helpers/base/Product.h"
 #include "Helpers/effect/EffectFactory.h"
 #include "Rig.h"
 #include "sdk/FourCC.h"
@@ -76,6 +77,19 @@ TEST_F(Parameters, AreShownByTheirRules) {
         EXPECT_EQ(rig.Display(id), text) << id;
     }
     EXPECT_NEAR(ATarvel::ParamToRate(1), 0.9938, 1e-4);
+}
+
+TEST_F(Parameters, TheProductTellsItsNamesAndWhereItsOptionsStart) {
+    char text[64] = "";
+    EXPECT_TRUE(effect.getEffectName(text));
+    EXPECT_STREQ(text, "VEXMO Tarvelline3");
+    EXPECT_TRUE(effect.getProductString(text));
+    EXPECT_STREQ(text, "Vexmo Audio - Tarvelline3");
+    EXPECT_STREQ(product::GetProductName(), "Tarvelline3");
+    EXPECT_STREQ(product::GetVersionString(), "3.1.10");
+    EXPECT_EQ(product::GetFirstPersistentParamId(), 9000);
+    EXPECT_EQ(product::GetFirstTransientParamId(), 9100);
+    EXPECT_EQ(product::GetTitleBitmapId(), 128);
 }
 
 TEST_F(Parameters, TheEndsOfARangePushEachOtherAndGiveWayAtTheEndOfTheScale) {
