@@ -138,8 +138,7 @@ void WorstBlock(benchmark::State& state) {
     BusyEffect busy(0.5, false);
     std::vector<double> seconds;
     for ([[maybe_unused]] const auto pass : state) {
-        // Seven values in turn, so that no band is ever found as planned. The pause ends the last crossfade,
-        // so that the next has a whole delay line to copy.
+        // Seven values in turn, so that no band is ever found as planned. The pause ends the last crossfade.
         const float value = 0.3f + 0.01f * static_cast<float>(seconds.size() % 7);
         busy.Play(kGlideFrames / 2);
         busy.Play(kGlideFrames / 2);

@@ -58,7 +58,10 @@ public:
     }
 
     /// A delay of 0 gives the sample just written.
-    T Read() const { return this->m_samples[this->Before(this->m_nPosition, m_nDelay)]; }
+    T Read() const { return ReadAt(m_nDelay); }
+
+    /// Reads at another delay, from 0 to the maximum, as a second line that holds the same samples would.
+    T ReadAt(int delay) const { return this->m_samples[this->Before(this->m_nPosition, delay)]; }
 
     T Process(T sample) {
         this->Write(sample);

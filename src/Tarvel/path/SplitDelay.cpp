@@ -37,16 +37,16 @@ void SplitDelay::Process(Run run, float width) {
         float progress = 1 - static_cast<float>(m_nFadeFramesLeft) * kFadeStep;
         Widen(run.first(fading), width, [&](float mid) {
             const float mix = std::exchange(progress, progress + kFadeStep);
-            return Crossfade(m_line.Process(mid), m_nextLine.Process(mid), mix);
+            m_line.Write(mid);
+            return Crossfade(m_line.Read(), m_line.ReadAt(m_nNextDelay), mix);
         });
         m_nFadeFramesLeft -= static_cast<int>(fading);
         if (m_nFadeFramesLeft == 0) {
-            std::swap(m_line, m_nextLine);
+            m_line.SetDelay(m_nNextDelay);
         }
     }
     if (fading < run.size()) {
         Widen(run.subspan(fading), width, [&](float mid) { return m_line.Process(mid); });
-        m_bLinesInStep = false;
     }
 }
 
@@ -70,15 +70,11 @@ void SplitDelay::SetBand(float lowCutoff, float highCutoff, float sampleRate) {
 
 void SplitDelay::StepTowardDelay() {
     if (m_line.GetDelay() != m_nTargetDelay && m_nFadeFramesLeft == 0) {
-        // Under the dynamics one crossfade follows the other, and there is nothing to copy.
-        if (!std::exchange(m_bLinesInStep, true)) {
-            SetDelayState(m_nextLine, m_line);
-        }
-        m_nextLine.SetDelay(m_nTargetDelay);
+        m_nNextDelay = m_nTargetDelay;
         m_nFadeFramesLeft = kGlideFrames;
     }
 }
 
 void SplitDelay::SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source) {
-    target = source;  // of one size, so nothing is allocated
+    target = source;  // allocates only when the two differ in size
 }

@@ -17,6 +17,9 @@ public:
     void SetTargetDelay(int delay) { m_nTargetDelay = Limit(delay, 0, kMaxDelay); }
     void StepTowardDelay();
 
+    /// Makes `target` a copy of `source`: its delay, its history and its place in it.
+    static void SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source);
+
 private:
     /// One end of the band.
     struct Cut {
@@ -26,13 +29,13 @@ private:
         float warpedCutoff = 0;
     };
 
-    static void SetDelayState(CDelayFilter<float>& target, const CDelayFilter<float>& source);
     template <class Delay>
     void Widen(Run run, float width, Delay delay);
 
+    // A crossfade between two delays would need a second line, a copy of the first that is written alike: it
+    // is this line, read at the second delay.
     CDelayFilter<float> m_line{kMaxDelay, false};
-    CDelayFilter<float> m_nextLine{kMaxDelay, false};  ///< runs only during a crossfade
-    bool m_bLinesInStep = true;                        ///< both hold the same samples
+    int m_nNextDelay = 0;  ///< where the running crossfade goes
     int m_nTargetDelay = 0;
     int m_nFadeFramesLeft = 0;
     Cut m_lowPass;

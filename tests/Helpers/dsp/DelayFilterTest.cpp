@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,7 @@ std::vector<float> Ramp(Line& line, int first, int last) {
 TEST(DelayFilter, DelaysByWholeSamplesAcrossTheEndOfItsBuffer) {
     CDelayFilter<float> line(4, true);
     EXPECT_THAT(Ramp(line, 1, 6), ElementsAre(0, 0, 0, 0, 1, 2));
+    EXPECT_THAT((std::array{line.ReadAt(0), line.ReadAt(3)}), ElementsAre(6, 3));
     line.SetDelay(1);
     EXPECT_THAT(Ramp(line, 7, 12), ElementsAre(6, 7, 8, 9, 10, 11));
     line.Clear();
