@@ -32,8 +32,8 @@ private:
     template <class Delay>
     void Widen(Run run, float width, Delay delay);
 
-    // A crossfade between two delays would need a second line, a copy of the first that is written alike: it
-    // is this line, read at the second delay.
+    // A crossfade between two delays reads this one line at both: a second line, copied from it and written
+    // alike, would hold the same samples.
     CDelayFilter<float> m_line{kMaxDelay, false};
     int m_nNextDelay = 0;  ///< where the running crossfade goes
     int m_nTargetDelay = 0;
