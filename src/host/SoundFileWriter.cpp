@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -89,6 +90,11 @@ SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, s
     info.samplerate = format.sampleRate;
     info.channels = format.channels;
     info.format = kind.container | kind.encoding;
+    if (sf_format_check(&info) == SF_FALSE) {
+        // The encoder would only say that it does not recognise its own format.
+        throw file.WriteFailure("its format cannot hold " + std::to_string(format.channels) +
+                                " channels at " + std::to_string(format.sampleRate) + " Hz");
+    }
     SF_VIRTUAL_IO access = FileAccess();
     m_pEncoder.reset(sf_open_virtual(&access, SFM_WRITE, &info, &file));
     file.Check();

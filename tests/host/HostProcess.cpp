@@ -1,10 +1,12 @@
 #include "host/HostProcess.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,10 @@ HostProcess::HostProcess(const std::filesystem::path& folder, std::vector<std::s
     const std::filesystem::path out = m_streams / "out";
     const std::filesystem::path err = m_streams / "err";
 
+    int terminal = -1;
+    if (setup.errOnTerminal && openpty(&m_nTerminal, &terminal, nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("no terminal for the host");
+    }
     m_nId = fork();
     if (m_nId < 0) {
         throw std::runtime_error("cannot start the host");
@@ -59,11 +65,15 @@ HostProcess::HostProcess(const std::filesystem::path& folder, std::vector<std::s
         const rlimit limit{setup.largestFile, setup.largestFile};
         setrlimit(RLIMIT_FSIZE, &limit);
         dup2(creat(out.c_str(), S_IRWXU), STDOUT_FILENO);
-        dup2(creat(err.c_str(), S_IRWXU), STDERR_FILENO);
+        dup2(terminal >= 0 ? terminal : creat(err.c_str(), S_IRWXU), STDERR_FILENO);
         if (chdir(folder.c_str()) == 0) {
             execve(argv[0], argv.data(), envp.data());
         }
         _exit(EXIT_FAILURE);
+    }
+    if (terminal >= 0) {
+        close(terminal);
+        fcntl(m_nTerminal, F_SETFL, O_NONBLOCK);
     }
 }
 
@@ -71,6 +81,17 @@ HostProcess::~HostProcess() {
     if (!m_outcome) {
         Signal(SIGKILL);
         waitpid(m_nId, nullptr, 0);
+    }
+    if (m_nTerminal >= 0) {
+        close(m_nTerminal);
+    }
+}
+
+void HostProcess::ReadTerminal() {
+    // Read as it comes, so that the host never waits for room on the terminal.
+    std::array<char, 4096> bytes{};
+    for (ssize_t got = 0; m_nTerminal >= 0 && (got = read(m_nTerminal, bytes.data(), bytes.size())) > 0;) {
+        m_terminalText.append(bytes.data(), got);
     }
 }
 
@@ -83,9 +104,13 @@ void HostProcess::Signal(int signal) const {
 bool HostProcess::HasEnded() {
     int status = 0;
     rusage usage{};
+    ReadTerminal();
     if (!m_outcome && wait4(m_nId, &status, WNOHANG, &usage) == m_nId) {
+        ReadTerminal();
         m_outcome = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
-                     ReadBytes(m_streams / "out"), ReadBytes(m_streams / "err"), usage.ru_maxrss / 1024};
+                     ReadBytes(m_streams / "out"),
+                     m_nTerminal >= 0 ? m_terminalText : ReadBytes(m_streams / "err"),
+                     usage.ru_maxrss / 1024};
     }
     return m_outcome.has_value();
 }

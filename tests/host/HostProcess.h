@@ -22,6 +22,7 @@ struct HostOutcome {
 struct HostSetup {
     std::map<std::string, std::string> environment = {};  ///< on top of the test's own
     rlim_t largestFile = RLIM_INFINITY;                   ///< bytes
+    bool errOnTerminal = false;                           ///< stderr is a terminal's, as a user's is
 };
 
 /// The built tarvel-host, running in `folder`. It finds no audio device unless ALSA_CONFIG_PATH gives it
@@ -41,7 +42,11 @@ public:
     HostOutcome Wait();
 
 private:
+    void ReadTerminal();
+
     TempFolder m_streams;
+    int m_nTerminal = -1;  ///< the side that the host does not see
+    std::string m_terminalText;
     pid_t m_nId = 0;
     std::optional<HostOutcome> m_outcome;
 };

@@ -137,6 +137,7 @@ TEST_F(HostRender, TheExtensionChoosesTheFormatAndIntegersClipAloud) {
     WriteSound(folder / "loud.wav", loud);
     EXPECT_EQ(Render({"loud.wav", "out.WAV"}).channels[2], loud.channels[2]);
     EXPECT_EQ(Render({"loud.wav", "out.ogg"}).format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    ExpectCleanFailure({"loud.wav", "out.mp3"}, "cannot hold 3 channels at 48000 Hz");
 
     for (const auto& [name, container] :
          {std::pair("out.flac", SF_FORMAT_FLAC), {"out.aif", SF_FORMAT_AIFF}}) {
@@ -230,6 +231,21 @@ TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {
     bytes.replace(bytes.find("data") + 4, 4, 4, '\xFF');
     WriteBytes(folder / "in.wav", bytes);
     EXPECT_EQ(Render({"in.wav", "out.wav"}).channels[0].size(), 20'000u);
+}
+
+TEST_F(HostRender, ATerminalSeesTheProgressWhichIsGoneAtTheEnd) {
+    Sound sound = NoiseSound(2, 150'000);
+    WriteSound(folder / "long.wav", sound);
+    sound.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;  // whose length is only an estimate
+    WriteSound(folder / "long.mp3", sound);
+
+    for (const auto& [name, last] :
+         {std::pair("long.wav", "rendering: 100 %"), {"long.mp3", "rendering: 3 s"}}) {
+        const HostOutcome outcome = Run({name, "out.wav"}, {.errOnTerminal = true});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_THAT(outcome.err, testing::EndsWith(std::string("\r\033[K") + last + "\r\033[K")) << name;
+        EXPECT_EQ(ReadSound(folder / "out.wav").channels[0].size(), 150'000u);
+    }
 }
 
 TEST_F(HostRender, AFullDiskHarmsNothing) {
