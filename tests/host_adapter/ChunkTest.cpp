@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -64,6 +65,18 @@ TEST(Chunk, HoldsEveryParameterUnderItsKeyBeforeAnyViewRequest) {
     EXPECT_EQ(header.size, std::ssize(record));
     EXPECT_EQ(FourCCText(header.chunkId), "vstp");
     EXPECT_STREQ(header.name.data(), "Program");
+
+    // The marker, then the first entry: its prefixed key, a zero and the value in big-endian order.
+    std::string start("\1\1\1\1f_Width\0", 12);
+    for (const int shift : {24, 16, 8, 0}) {
+        start += static_cast<char>(std::bit_cast<uint32_t>(Values(instance)[0]) >> shift);
+    }
+    EXPECT_EQ(std::string(record.begin() + 56, record.begin() + 56 + 16), start);
+    size_t size = 56 + 4;
+    for (int id = 0; id < kCount; ++id) {
+        size += (2 + std::strlen(ATarvel::GetParameterKey(id)) + 1 + 3) / 4 * 4 + 4;
+    }
+    EXPECT_EQ(record.size(), size);
 
     ChunkDataParser parser;
     parser.Read(record);
