@@ -163,6 +163,38 @@ TEST_F(Commands, HotlinksNameTheProductAndThemselves) {
     EXPECT_THAT(opened, testing::ElementsAre(page + "FRONT_BUTTON", page + "BACK_BUTTON_NORMAL"));
 }
 
+TEST_F(EditorTest, UndoButtonsWithoutTheirBitmapsKeepTheirOwn) {
+    ui.Build([&] {
+        editor.AddAnimKnob({0, 0}, kKnobImage, 0, kKnobFrames);
+        editor.m_pUndoButton = editor.AddKickButton({20, 0}, kSwitchImage, kUndoTag);
+        editor.m_nUndoBitmapOn = kGreyedImage;
+    });
+    ui.Drag({{10, 10}, {10, -50}});
+    EXPECT_TRUE(effect.CanUndo());
+    EXPECT_EQ(editor.m_pUndoButton->getBackground()->getResourceID(), kSwitchImage);
+}
+
+/// Its programs give no names.
+class NamelessEffect : public TestEffect {
+public:
+    explicit NamelessEffect(CPoint windowSize) : TestEffect(windowSize, nullptr) { FinishConstruction(); }
+    ~NamelessEffect() override { ShutDown(); }
+
+    void getProgramName(std::span<char> /*name*/) const override {}
+};
+
+using NamelessProgram = BasicEditorTest<NamelessEffect>;
+
+TEST_F(NamelessProgram, ReadsError) {
+    ui.Build([&] {
+        editor.m_pProgramName = editor.AddTextEdit({0, 0, 200, 20}, "", kNoParamTag, VXUI::EOGLFont::Small,
+                                                   VXUI::CHoriTxtAlign::Left);
+    });
+    effect.setProgram(1);
+    ui.Draw();
+    EXPECT_EQ(editor.m_pProgramName->getText(), "ERROR");
+}
+
 using PresetBrowser = Commands;
 
 TEST_F(PresetBrowser, ListsFactoryPresetsAndThenProgramsAndLoadsWhatWasPressed) {
