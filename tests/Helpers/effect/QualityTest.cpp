@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "Helpers/base/PersistentStorage.h"
 #include "Helpers/dsp/FftFilter.h"
 #include "ProbeEffect.h"
@@ -160,6 +162,40 @@ TEST_F(Quality, SettersCountFromOneAndKeepTheirParametersInStep) {
     EXPECT_EQ(effect.Latency(), 0);
     EXPECT_FALSE(state.applyPending || state.reportLatencyPending);
     EXPECT_EQ(QueryStoredIntOrDefault("BD", 0), 0);
+}
+
+TEST_F(Quality, OneThreadAtATimeHoldsTheQualityLock) {
+    constexpr int kAudioThreads = 3;
+    constexpr int kAttempts = 20000;
+    constexpr int kRebuilds = 2000;
+    FftEffect effect;
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> holds{0};
+    const auto hold = [&] {
+        overlaps += inside.fetch_add(1) != 0 ? 1 : 0;
+        inside.fetch_sub(1);
+        ++holds;
+        effect.UnlockQualitySettings();
+    };
+    {
+        std::vector<std::jthread> audio;
+        for (int thread = 0; thread < kAudioThreads; ++thread) {
+            audio.emplace_back([&] {
+                for (int attempt = 0; attempt < kAttempts; ++attempt) {
+                    if (effect.TryLockQualitySettings()) {
+                        hold();
+                    }
+                }
+            });
+        }
+        for (int rebuild = 0; rebuild < kRebuilds; ++rebuild) {
+            effect.LockQualitySettings();
+            hold();
+        }
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_GT(holds, kRebuilds);
 }
 
 TEST_F(Quality, AReportThatLeadsBackIntoResumeDoesNotRebuildInsideARebuild) {
