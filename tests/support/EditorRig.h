@@ -42,7 +42,9 @@ public:
 
     // What a product would reach from inside.
     using FlipEditor::AddBackText;
+    using FlipEditor::m_backLayout;
     using FlipEditor::m_bOptionsButtonOnAbout;
+    using FlipEditor::m_bQualityControlsOnFront;
     using FlipEditor::m_bQualityHint;
     using FlipEditor::m_bQualityPageOnBack;
     using FlipEditor::m_bShowTitleText;

@@ -35,6 +35,22 @@ TEST_F(QualityPage, ChoosingARatingChangesTheFftSizeAndTheReportedLatency) {
     }
 }
 
+TEST_F(QualityPage, TheControlsCanStandOnTheFrontViewWhereTheProductPutsTheCursor) {
+    constexpr CRect kCursor{200, 300, 440, 315};
+    editor.m_bQualityControlsOnFront = true;
+    ui.Build([&] { editor.m_backLayout = kCursor; });
+    ASSERT_NE(controls.m_pQualityMenu, nullptr);
+    EXPECT_EQ(controls.m_pQualityMenu->getViewSize(), CRect(320, 325, 400, 340));
+    EXPECT_EQ(controls.m_pQualityMenu->getValue(), 1.0f);
+
+    Choose(controls.m_pQualityMenu, 0);
+    Wait(1000);
+    EXPECT_EQ(effect.FftSize(), 16384);
+    EXPECT_TRUE(editor.IsFrontShown());
+    ASSERT_NE(controls.m_pQualityMenu, nullptr);
+    EXPECT_EQ(controls.m_pQualityMenu->getValue(), 0.0f);
+}
+
 TEST_F(QualityPage, AChoiceDuringPlaybackWaitsInGreyUntilItStops) {
     effect.MeasureDelay();
     Choose(controls.m_pQualityMenu, 3);
