@@ -4,21 +4,31 @@
 
 namespace {
 
-struct QualityPage : BasicEditorTest<QualityEffect> {
-    QualityPage() {
-        editor.m_bQualityPageOnBack = true;
-        editor.m_bQualityHint = true;
-        editor.AddBackViews(Page::About);
+template <class Effect>
+struct BasicQualityPage : BasicEditorTest<Effect> {
+    BasicQualityPage() {
+        this->editor.m_bQualityPageOnBack = true;
+        this->editor.m_bQualityHint = true;
+        this->editor.AddBackViews(Page::About);
     }
 
     void Choose(VXUI::COptionMenu* menu, int index) {
         menu->setValue(static_cast<float>(index));
-        editor.valueChanged(menu);
+        this->editor.valueChanged(menu);
     }
     std::string Status() const { return controls.m_pQualityStatus->GetText(); }
 
-    QualityControls& controls = editor.m_qualityControls;
+    QualityControls& controls = this->editor.m_qualityControls;
 };
+
+using QualityPage = BasicQualityPage<QualityEffect>;
+
+/// In a host that keeps the latency that it was told first.
+struct FixedLatencyEffect : QualityEffect {
+    explicit FixedLatencyEffect(CPoint windowSize) : QualityEffect(windowSize, EHostId::CubaseVst) {}
+};
+
+using FixedLatencyQualityPage = BasicQualityPage<FixedLatencyEffect>;
 
 TEST_F(QualityPage, ChoosingARatingChangesTheFftSizeAndTheReportedLatency) {
     EXPECT_EQ(controls.m_pQualityMenu->getValue(), 1.0f);
@@ -66,8 +76,7 @@ TEST_F(QualityPage, AChoiceDuringPlaybackWaitsInGreyUntilItStops) {
     EXPECT_EQ(controls.m_pQualityMenu->getFontColor(), kWhiteCColor);
 }
 
-TEST_F(QualityPage, AHostThatKeepsItsLatencyIsToBeReloaded) {
-    effect.ActAsHostWithFixedLatency();
+TEST_F(FixedLatencyQualityPage, AsksForAReloadToChangeTheLatency) {
     Choose(controls.m_pQualityMenu, 0);
     Wait();
     EXPECT_EQ(Status(), "save and reload project to engage setting");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "EditorTest.h"
 #include "Helpers/dsp/FftFilter.h"
 
@@ -16,7 +18,10 @@ public:
         kWysiwyg
     };
 
-    explicit QualityEffect(CPoint windowSize) : TestEffect(windowSize, Host) {
+    /// The host is the one that the process reports, unless `host` tells another.
+    explicit QualityEffect(CPoint windowSize, std::optional<EHostId> host = std::nullopt)
+        : TestEffect(windowSize, Host) {
+        m_hostId = host.value_or(m_hostId);
         for (const int id : {kRating, kBitDepth, kReportLatency, kLinked, kDither, kOffline, kWysiwyg}) {
             InitTransientParam(id, "Quality", 0.0f);
         }
@@ -58,7 +63,6 @@ public:
     }
     int ReportedLatency() { return getAeffect()->initialDelay; }
     int FftSize() const { return m_pFilter->GetFrameLength(); }
-    void ActAsHostWithFixedLatency() { m_hostId = EHostId::CubaseVst; }
 
     int GetQualityRatingParamId() const override { return kRating; }
     int GetBitDepthParamId() const override { return kBitDepth; }
