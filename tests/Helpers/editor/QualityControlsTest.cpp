@@ -24,8 +24,12 @@ struct BasicQualityPage : BasicEditorTest<Effect> {
 using QualityPage = BasicQualityPage<QualityEffect>;
 
 /// In a host that keeps the latency that it was told first.
-struct FixedLatencyEffect : QualityEffect {
-    explicit FixedLatencyEffect(CPoint windowSize) : QualityEffect(windowSize, EHostId::CubaseVst) {}
+class FixedLatencyEffect final : public QualityEffect {
+public:
+    explicit FixedLatencyEffect(CPoint windowSize) : QualityEffect(windowSize, EHostId::CubaseVst) {
+        Finish();
+    }
+    ~FixedLatencyEffect() override { ShutDown(); }
 };
 
 using FixedLatencyQualityPage = BasicQualityPage<FixedLatencyEffect>;

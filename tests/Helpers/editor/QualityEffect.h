@@ -18,17 +18,7 @@ public:
         kWysiwyg
     };
 
-    /// The host is the one that the process reports, unless `host` tells another.
-    explicit QualityEffect(CPoint windowSize, std::optional<EHostId> host = std::nullopt)
-        : TestEffect(windowSize, Host) {
-        m_hostId = host.value_or(m_hostId);
-        for (const int id : {kRating, kBitDepth, kReportLatency, kLinked, kDither, kOffline, kWysiwyg}) {
-            InitTransientParam(id, "Quality", 0.0f);
-        }
-        m_bQualityModesEnabled = true;
-        FinishConstruction();
-        VXEffect::resume();
-    }
+    explicit QualityEffect(CPoint windowSize) : QualityEffect(windowSize, std::nullopt) { Finish(); }
     ~QualityEffect() override { ShutDown(); }
 
     void processReplacing(float** inputs, float** outputs, int frames) override {
@@ -74,6 +64,22 @@ public:
     int GetLinkedQualityBitmapId() const override { return EditorTestBase::kSwitchImage; }
 
     std::function<void()> onRebuild;
+
+protected:
+    /// For a subclass, which calls `Finish` itself. The host is the one that the process reports, unless
+    /// `host` tells another.
+    QualityEffect(CPoint windowSize, std::optional<EHostId> host) : TestEffect(windowSize, Host) {
+        m_hostId = host.value_or(m_hostId);
+        for (const int id : {kRating, kBitDepth, kReportLatency, kLinked, kDither, kOffline, kWysiwyg}) {
+            InitTransientParam(id, "Quality", 0.0f);
+        }
+        m_bQualityModesEnabled = true;
+    }
+    /// Starts the worker, so only once the object is whole.
+    void Finish() {
+        FinishConstruction();
+        VXEffect::resume();
+    }
 
 private:
     static constexpr int kBlock = 512;
