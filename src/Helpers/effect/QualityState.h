@@ -53,6 +53,7 @@ struct QualityState {
     std::atomic<bool> reportLatencyPending{false};
     std::atomic<bool> offlineRenderPending{false};
     std::atomic<bool> blockSizeChanged{false};
+    std::atomic<bool> ditherHookPending{false};  ///< the product's hook waits for a rebuild to end
 
     // What is engaged, written by the idle and by the host's `resume`. Sizes and latencies are in frames.
     std::atomic<int> fftSize{4096};

@@ -282,6 +282,8 @@ private:
     void FollowQualityParameter(int id);
     /// Takes a choice into the state and its parameter; false when it changes nothing.
     bool TakeQualityChoice(QualityChoice choice, int step);
+    /// Unless another thread is rebuilding the FFT objects: then the idle runs it afterwards.
+    void RunDitherModeHook();
     void Choose(QualityChoice choice, int step);
     bool IsRatingAllowed(int rating) const;
     void RunQualityIdle(uint32_t now);

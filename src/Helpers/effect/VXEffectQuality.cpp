@@ -120,11 +120,19 @@ bool VXEffect::TakeQualityChoice(QualityChoice choice, int step) {
     }
     SetParamInt((this->*row.paramId)(), step, row.steps);
     if (choice == QualityChoice::DitherMode) {
-        DitherModeChangedHook();
+        RunDitherModeHook();
     } else if (choice == QualityChoice::Wysiwyg) {
         Notify(&EffectObserver::OnQualityStateChanged);
     }
     return true;
+}
+
+void VXEffect::RunDitherModeHook() {
+    const FlagClaim noRebuild(m_bInRebuild);
+    m_quality.ditherHookPending = !noRebuild;
+    if (noRebuild) {
+        DitherModeChangedHook();
+    }
 }
 
 void VXEffect::MaybeCheckForChangedLinkedQualitySetting() {
@@ -146,6 +154,9 @@ void VXEffect::RunQualityIdle(uint32_t now) {
         m_lastLinkedCheck = now;
         MaybeCheckForChangedLinkedQualitySetting();
     }
+    if (m_quality.ditherHookPending) {
+        RunDitherModeHook();
+    }
     if (IsAudioPlaying() && !IsProcessingStopped()) {
         m_bAfterPlaybackDone = false;
         return;
@@ -157,6 +168,13 @@ void VXEffect::RunQualityIdle(uint32_t now) {
     if (m_quality.applyPending) {
         ApplyQualityModeSettingsOuter();
         Notify(&EffectObserver::OnQualityStateChanged);
+    }
+
+    // The hooks use the FFT objects, which a rebuild on the host's thread may be replacing; they wait for
+    // the next idle then. And a latency that they report cannot rebuild the objects under them.
+    const FlagClaim noRebuild(m_bInRebuild);
+    if (!noRebuild) {
+        return;
     }
     if (!m_bAfterPlaybackDone && !m_quality.offlineRender) {
         IdleAfterPlaybackHook();

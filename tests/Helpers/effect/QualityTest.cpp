@@ -57,12 +57,79 @@ private:
     void DitherModeChangedHook() override { ApplyDitherModeToFilter(*filter); }
 };
 
+/// Has no editor, so that the host's thread rebuilds its filter. Its audio call leaves the filter alone.
+class UnwatchedFftEffect : public VXEffect {
+public:
+    enum Param { kRating, kDither, kCount };
+
+    UnwatchedFftEffect() : VXEffect(Host, kCount, 0) {
+        m_bQualityModesEnabled = true;
+        FinishConstruction();
+        resume();
+    }
+    ~UnwatchedFftEffect() override { ShutDown(); }
+
+    void processReplacing(float** /*inputs*/, float** /*outputs*/, int frames) override {
+        UpdateDawTimeFromProcess();
+        NoteProcessCall(frames);
+    }
+    int GetQualityRatingParamId() const override { return kRating; }
+    int GetDitherModeParamId() const override { return kDither; }
+
+    const FftFilter<float>& Filter() const { return *m_pFilter; }
+
+    std::atomic<int> overlaps{0};
+
+private:
+    /// Each thread that asks has a transport of its own, which moves with every question.
+    static intptr_t Host(AEffect*, HostRequest request, int32_t, intptr_t, void*, float) {
+        thread_local VstTimeInfo time{.sampleRate = 48000};
+        if (request != HostRequest::GetTime) {
+            return 0;
+        }
+        time.samplePos += 512;
+        return reinterpret_cast<intptr_t>(&time);
+    }
+
+    /// Counts the times that the filter is found in use already.
+    class Use {
+    public:
+        explicit Use(UnwatchedFftEffect& effect) : m_effect(effect) {
+            m_effect.overlaps += m_effect.m_nUsers.fetch_add(1) != 0 ? 1 : 0;
+        }
+        ~Use() { --m_effect.m_nUsers; }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        UnwatchedFftEffect& m_effect;
+    };
+
+    void ParameterChanged(int /*id*/) override {}
+    void ApplyQualityModeSettings() override {
+        const Use use(*this);
+        m_pFilter = std::make_unique<FftFilter<float>>(GetQualityState().fftSize, nullptr, this);
+        UpdateFFTSettings(*m_pFilter);
+    }
+    void BlockSizeChangedHook() override {
+        const Use use(*this);
+        UpdateFFTSettings(*m_pFilter);
+    }
+    void DitherModeChangedHook() override {
+        const Use use(*this);
+        ApplyDitherModeToFilter(*m_pFilter);
+    }
+
+    std::atomic<int> m_nUsers{0};
+    std::unique_ptr<FftFilter<float>> m_pFilter;
+};
+
 struct Quality : testing::Test {
-    void Idle(FftEffect& effect) {
+    void Idle(VXEffect& effect) {
         clock.Advance(101);
         effect.fxIdle();
     }
-    void StopAndIdle(FftEffect& effect) {
+    void StopAndIdle(VXEffect& effect) {
         clock.Advance(500);
         Idle(effect);
     }
@@ -162,6 +229,36 @@ TEST_F(Quality, SettersCountFromOneAndKeepTheirParametersInStep) {
     EXPECT_EQ(effect.Latency(), 0);
     EXPECT_FALSE(state.applyPending || state.reportLatencyPending);
     EXPECT_EQ(QueryStoredIntOrDefault("BD", 0), 0);
+}
+
+TEST_F(Quality, TheHooksLeaveTheFilterAloneWhileTheHostsThreadRebuildsIt) {
+    constexpr int kRebuilds = 100;
+    UnwatchedFftEffect effect;
+    std::atomic<bool> done{false};
+    const std::jthread host([&] {
+        for (int rebuild = 0; rebuild < kRebuilds; ++rebuild) {
+            effect.SetQualityRating(rebuild % 2 == 0 ? 10 : 40);
+            effect.resume();
+        }
+        done = true;
+    });
+    // Plays a little and stops, idling all the while, with another dither every time.
+    for (int round = 0; !done; ++round) {
+        effect.SetDitherMode(round % 2 == 0 ? 2 : 3);
+        effect.processReplacing(nullptr, nullptr, 512);
+        effect.processReplacing(nullptr, nullptr, 512);
+        clock.Advance(101);
+        effect.fxIdle();
+        clock.Advance(600);
+        effect.fxIdle();
+    }
+    effect.SetDitherMode(3);
+    StopAndIdle(effect);
+    StopAndIdle(effect);
+
+    EXPECT_EQ(effect.overlaps, 0);
+    EXPECT_EQ(effect.Filter().GetFrameLength(), 16384);
+    EXPECT_EQ(effect.Filter().m_ditherType, EDitherType::Triangular);
 }
 
 TEST_F(Quality, OneThreadAtATimeHoldsTheQualityLock) {
