@@ -2,12 +2,17 @@
 
 #include <mutex>
 
+#include "Helpers/base/Guard.h"
+
 namespace VXUI {
 
 /// The one blocking lock of the system. Its holder may take it again; every hold needs its own release.
 class Lock {
 public:
-    void HoldLock() noexcept { m_mutex.lock(); }
+    /// A system that cannot give the lock is reported, and the caller goes on without it.
+    void HoldLock() noexcept {
+        Guarded([this] { m_mutex.lock(); });
+    }
     void ReleaseLock() noexcept { m_mutex.unlock(); }
 
 private:
