@@ -41,4 +41,11 @@ TEST(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
     EXPECT_EQ(boxes, 2);
 }
 
+TEST(Assert, WithoutADisplayTheReportGoesToStderr) {
+    testing::internal::CaptureStderr();
+    AssertionFailed("Table.cpp", 7, "Table::Add", "count < 200");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Assertion Failed: Table.cpp(7): Table::Add expression='count < 200'\n");
+}
+
 }  // namespace
