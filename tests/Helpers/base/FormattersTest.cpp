@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "Helpers/base/Formatters.h"
@@ -9,6 +10,7 @@ namespace {
 TEST(Formatters, ChooseUnitAndPrecisionBySize) {
     constexpr auto kShort = EFrequencyStringFormat::Short;
     const std::pair<std::string, const char*> cases[] = {
+        {FrequencyString(std::numeric_limits<float>::quiet_NaN()), "nanHz"},
         {FrequencyString(999.4f), "999Hz"},
         {FrequencyString(1000), "1.0kHz"},
         {FrequencyString(12400), "12.4kHz"},
@@ -17,7 +19,9 @@ TEST(Formatters, ChooseUnitAndPrecisionBySize) {
         {DbString(1), "0.0dB"},
         {DbString(0.5f), "-6.0dB"},
         {DbString(0.1f), "-20dB"},
+        {DbString(2), "6.0dB"},
         {DbString(0), "-INF"},
+        {DbString(-1), "-INF"},
         {LRPanString(0.5f), "0"},
         {LRPanString(0), "L100"},
         {LRPanString(0.75f), "R50"},
