@@ -73,9 +73,10 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenAnswersFalse) {
     EXPECT_EQ(Read("a"), std::nullopt);
 }
 
-TEST_F(SettingsFile, ProcessesThatWriteAtOnceAllKeepTheirValues) {
+TEST_F(SettingsFile, ProcessesThatWriteAtOnceAllKeepTheirValuesAndReadersNeverSeeHalfAFile) {
     constexpr int kWriters = 4;
     constexpr int kValuesEach = 10;
+    ASSERT_TRUE(WriteSetting("s", "steady", 1));
     for (int writer = 0; writer < kWriters; ++writer) {
         if (fork() == 0) {
             for (int i = writer * kValuesEach; i < (writer + 1) * kValuesEach; ++i) {
@@ -84,9 +85,13 @@ TEST_F(SettingsFile, ProcessesThatWriteAtOnceAllKeepTheirValues) {
             _exit(0);
         }
     }
-    for (int writer = 0; writer < kWriters; ++writer) {
-        wait(nullptr);
+    int reads = 0;
+    int misses = 0;
+    for (int running = kWriters; running > 0; running -= waitpid(-1, nullptr, WNOHANG) > 0 ? 1 : 0) {
+        ++reads;
+        misses += Read("steady") == StoredValue(1) ? 0 : 1;
     }
+    EXPECT_EQ(misses, 0) << "of " << reads << " reads";
     for (int i = 0; i < kWriters * kValuesEach; ++i) {
         EXPECT_EQ(Read(std::to_string(i)), StoredValue(i));
     }
