@@ -252,7 +252,8 @@ protected:
     // Set by the product no later than in `Init`.
     bool m_bCopyFirstProgram = false;  ///< user programs start as program 0 instead of the defaults
     bool m_bQualityModesEnabled = false;
-    EHostId m_hostId = VX_GetHostId();
+    /// This one may also change later: the idle threads read it.
+    std::atomic<EHostId> m_hostId{VX_GetHostId()};
 
     CTimeTracker m_processTime;  ///< the product's audio call times itself here
 
