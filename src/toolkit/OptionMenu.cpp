@@ -22,6 +22,7 @@ struct Marker {
 constexpr Marker kSubmenuMarker{"-M", Kind::Submenu};
 constexpr std::array kMarkers{kSubmenuMarker, Marker{"-G", Kind::Greyed}, Marker{"-T", Kind::Title}};
 
+constexpr long kMaxEntriesInColumns = 159;
 constexpr long kShortestNumberPrefix = 2;
 constexpr long kLongestNumberPrefix = 4;
 
@@ -201,6 +202,11 @@ bool COptionMenu::isTicked(long index) const {
                                      : hasStyle(kTicksCurrentEntry) && index == currentIndex;
 }
 
+bool COptionMenu::startsColumn(long index) const {
+    return nbItemsPerColumn > 0 && getNbEntries() <= kMaxEntriesInColumns && index > 0 &&
+           index % nbItemsPerColumn == 0 && m_entries[index].kind() != Kind::Separator;
+}
+
 std::vector<platform::MenuItem> COptionMenu::buildPopup() {
     std::vector<Choice> choices;
     return buildItems(choices);
@@ -219,7 +225,8 @@ std::vector<platform::MenuItem> COptionMenu::buildItems(std::vector<Choice>& cho
         platform::MenuItem item{.kind = entry.kind(),
                                 .text = std::string(entry.label()),
                                 .id = static_cast<int>(firstId + index),
-                                .ticked = entry.kind() == Kind::Choice && isTicked(index)};
+                                .ticked = entry.kind() == Kind::Choice && isTicked(index),
+                                .startsColumn = startsColumn(index)};
         if (item.kind == Kind::Submenu) {
             if (entry.submenu == nullptr) {
                 continue;

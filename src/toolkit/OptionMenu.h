@@ -54,7 +54,8 @@ public:
     virtual bool checkEntryAlone(long index);
     virtual bool isCheckEntry(long index) const;
 
-    /// Only kept: a long popup scrolls rather than breaking into columns.
+    /// Breaks the popup into columns of `count` entries, unless it has 160 entries or more; it then scrolls
+    /// where it is too tall for the screen. 0 or less, as at first, means one column.
     virtual void setNbItemsPerColumn(long count) { nbItemsPerColumn = count; }
     virtual long getNbItemsPerColumn() const { return nbItemsPerColumn; }
     virtual COptionMenuScheme* getScheme() const { return m_pScheme; }
@@ -101,6 +102,7 @@ private:
     bool insertEntry(long index, std::string_view text, COptionMenu* submenu);
     void select(long index);
     bool isTicked(long index) const;
+    bool startsColumn(long index) const;
     std::vector<platform::MenuItem> buildItems(std::vector<Choice>& choices);
 
     std::vector<Entry> m_entries;

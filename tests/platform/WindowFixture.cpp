@@ -37,6 +37,11 @@ void RequestClose(platform::WindowHandle window) {
     XSync(Other().display, False);
 }
 
+void WarpPointer(platform::Point where) {
+    XWarpPointer(fl_display, None, DefaultRootWindow(fl_display), 0, 0, 0, 0, where.x, where.y);
+    XSync(fl_display, False);
+}
+
 void GiveKeyboardToAnotherProgram() {
     XSetInputFocus(Other().display, Other().window, RevertToPointerRoot, CurrentTime);
     XSync(Other().display, False);

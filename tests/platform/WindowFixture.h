@@ -102,6 +102,9 @@ protected:
 /// Asks as a window manager does when the user clicks the close button.
 void RequestClose(platform::WindowHandle window);
 
+/// Moves the pointer to `where` on the screen, as the user does.
+void WarpPointer(platform::Point where);
+
 /// Gives the keyboard to a window that is not one of the platform's.
 void GiveKeyboardToAnotherProgram();
 bool OtherProgramHasKeyboard();

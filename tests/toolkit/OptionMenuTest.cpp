@@ -28,12 +28,13 @@ Lines EntriesOf(const COptionMenu& menu) {
     return texts;
 }
 
-/// Such as "Low=0* | (Off) [Title] More{High=5}", where a star is a tick.
+/// Such as "Low=0* | (Off) [Title] More{High=5}", where a star is a tick and a slash starts a column.
 std::string Describe(const std::vector<platform::MenuItem>& items) {
     using enum platform::MenuItem::Kind;
     std::string text;
     for (const platform::MenuItem& item : items) {
         text += text.empty() ? "" : " ";
+        text += item.startsColumn ? "/" : "";
         switch (item.kind) {
             case Choice: text += item.text + "=" + std::to_string(item.id) + (item.ticked ? "*" : ""); break;
             case Greyed: text += "(" + item.text + ")"; break;
@@ -117,6 +118,21 @@ TEST(OptionMenu, ThePopupHidesMarkersAndNumbersSubmenusLast) {
     menu->addEntry("last");
     menu->setValue(1);
     EXPECT_EQ(Describe(menu->buildPopup()), "[Title] -6 dB=1* | (Off) More{x=7 y=8} last=6");
+}
+
+TEST(OptionMenu, BreaksThePopupIntoColumnsOfItsOwnLengthButNotAtASeparatorNorWhenLong) {
+    const Ref<COptionMenu> submenu = MenuOf({"x", "y", "z"});
+    submenu->setNbItemsPerColumn(2);
+    const Ref<COptionMenu> menu = MenuOf({"a", "b", "c", "-", "d", "e", "f"});
+    menu->addEntry(submenu, "More");
+    EXPECT_EQ(Describe(menu->buildPopup()), "a=0 b=1 c=2 | d=4 e=5 f=6 More{x=8 y=9 /z=10}");
+    menu->setNbItemsPerColumn(3);
+    EXPECT_EQ(Describe(menu->buildPopup()), "a=0 b=1 c=2 | d=4 e=5 /f=6 More{x=8 y=9 /z=10}");
+
+    for (long more = menu->getNbEntries(); more < 160; ++more) {
+        menu->addEntry("g");
+    }
+    EXPECT_EQ(std::ranges::count(Describe(menu->buildPopup()), '/'), 1) << "the submenu's";
 }
 
 class RealOptionMenu : public testing::Test {

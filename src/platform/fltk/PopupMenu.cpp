@@ -2,11 +2,12 @@
 
 #include <FL/Fl_Menu_Button.H>
 
-#include <deque>
+#include <algorithm>
 
 #include "platform/EventLoop.h"
 #include "platform/MenuColors.h"
 #include "platform/fltk/Label.h"
+#include "platform/fltk/MenuLevels.h"
 #include "platform/fltk/NativeWindow.h"
 
 namespace platform {
@@ -36,31 +37,15 @@ private:
         for (const MenuItem& item : items) {
             if (item.kind != MenuItem::Kind::Separator) {
                 previous = m_rows.size();
-                AddItem(item);
+                m_rows.push_back(MenuRow(item, m_labels));
+                if (m_rows.back().submenu()) {
+                    AddLevel(item.items);
+                }
             } else if (previous) {
                 m_rows[*previous].flags |= FL_MENU_DIVIDER;
             }
         }
         m_rows.emplace_back();
-    }
-
-    void AddItem(const MenuItem& item) {
-        const bool opens = item.kind == MenuItem::Kind::Submenu && !item.items.empty();
-        Fl_Menu_Item& row = m_rows.emplace_back();
-        row.label(m_labels.emplace_back(EscapeLabel(item.text, "@&")).c_str());
-        row.argument(item.id);
-        if (item.ticked) {
-            row.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
-        }
-        if (item.kind == MenuItem::Kind::Title) {
-            row.labelfont(FL_HELVETICA_BOLD);
-        }
-        if (opens) {
-            row.flags |= FL_SUBMENU;
-            AddLevel(item.items);
-        } else if (item.kind != MenuItem::Kind::Choice) {
-            row.deactivate();
-        }
     }
 
     std::vector<Fl_Menu_Item> m_rows;
@@ -77,9 +62,52 @@ void DismissMenu() {
 
 }  // namespace
 
-std::optional<int> RunPopupMenu(WindowHandle owner, Point where, const std::vector<MenuItem>& items) {
+Fl_Menu_Item MenuRow(const MenuItem& item, std::deque<std::string>& labels) {
+    Fl_Menu_Item row{};
+    row.label(labels.emplace_back(EscapeLabel(item.text, "@&")).c_str());
+    row.argument(item.id);
+    if (item.ticked) {
+        row.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    }
+    if (item.kind == MenuItem::Kind::Title) {
+        row.labelfont(FL_HELVETICA_BOLD);
+    }
+    if (item.kind == MenuItem::Kind::Submenu && !item.items.empty()) {
+        row.flags |= FL_SUBMENU;
+    } else if (item.kind != MenuItem::Kind::Choice) {
+        row.deactivate();
+    }
+    return row;
+}
+
+bool HasColumns(const std::vector<MenuItem>& items) {
+    return std::ranges::any_of(
+        items, [](const MenuItem& item) { return item.startsColumn || HasColumns(item.items); });
+}
+
+std::optional<int> ShowMenuLevel(const std::vector<MenuItem>& items, Point where, const Fl_Menu_& look,
+                                 bool& closeAll) {
+    closeAll = false;
+    if (HasColumns(items)) {
+        const bool isSubmenu = Fl::grab() != nullptr;  // the level above holds the pointer
+        return RunColumnMenu(items, where, look, isSubmenu, closeAll);
+    }
     const MenuTable table(items);
-    if (!owner || table.IsEmpty() || Fl::grab()) {
+    if (table.IsEmpty()) {
+        return std::nullopt;
+    }
+    // FLTK takes the position as relative to the window of the latest event.
+    const int x = where.x - (Fl::event_x_root() - Fl::event_x());
+    const int y = where.y - (Fl::event_y_root() - Fl::event_y());
+    const Fl_Menu_Item* picked = table.First().pulldown(x, y, 0, 0, nullptr, &look);
+    if (!picked || picked->submenu() || !picked->active()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(picked->argument());
+}
+
+std::optional<int> RunPopupMenu(WindowHandle owner, Point where, const std::vector<MenuItem>& items) {
+    if (!owner || Fl::grab()) {
         return std::nullopt;
     }
     Fl_Widget_Tracker ownerTracker(FltkWindow(owner));
@@ -96,16 +124,11 @@ std::optional<int> RunPopupMenu(WindowHandle owner, Point where, const std::vect
 
     Fl::first_window(FltkWindow(owner)->top_window());  // the one that FLTK grabs the pointer for
 
-    // FLTK takes the position as relative to the window of the latest event.
     const Rect origin = ScreenRectOf(owner);
-    const int x = origin.x + where.x - (Fl::event_x_root() - Fl::event_x());
-    const int y = origin.y + where.y - (Fl::event_y_root() - Fl::event_y());
-    const Fl_Menu_Item* picked = table.First().pulldown(x, y, 0, 0, nullptr, &look);
-
-    if (ownerTracker.deleted() || !picked || picked->submenu() || !picked->active()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(picked->argument());
+    bool closeAll = false;
+    const std::optional<int> picked =
+        ShowMenuLevel(items, {origin.x + where.x, origin.y + where.y}, look, closeAll);
+    return ownerTracker.deleted() ? std::nullopt : picked;
 }
 
 MenuColors SystemMenuColors() {
