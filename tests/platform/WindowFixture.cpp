@@ -2,6 +2,9 @@
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/extensions/Xfixes.h>
+
+#include <numeric>
 
 namespace {
 
@@ -35,6 +38,29 @@ void RequestClose(platform::WindowHandle window) {
     event.xclient.data.l[0] = static_cast<long>(Other().Name("WM_DELETE_WINDOW"));
     XSendEvent(Other().display, event.xclient.window, False, NoEventMask, &event);
     XSync(Other().display, False);
+}
+
+void SwapMouseButtons(bool swapped) {
+    constexpr int kMaxButtons = 256;
+    unsigned char map[kMaxButtons] = {};
+    const int count = XGetPointerMapping(fl_display, map, kMaxButtons);
+    std::iota(map, map + count, 1);
+    if (swapped) {
+        std::swap(map[0], map[2]);
+    }
+    XSetPointerMapping(fl_display, map, count);
+    XSync(fl_display, False);
+}
+
+std::vector<uint32_t> ShownCursor() {
+    XSync(fl_display, False);
+    XFixesCursorImage* image = XFixesGetCursorImage(fl_display);
+    if (!image) {
+        return {};
+    }
+    std::vector<uint32_t> picture(image->pixels, image->pixels + image->width * image->height);
+    XFree(image);
+    return picture;
 }
 
 void WarpPointer(platform::Point where) {

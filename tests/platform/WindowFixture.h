@@ -102,6 +102,12 @@ protected:
 /// Asks as a window manager does when the user clicks the close button.
 void RequestClose(platform::WindowHandle window);
 
+/// Makes the right button the primary one, as for a left hand, or sets it back.
+void SwapMouseButtons(bool swapped);
+
+/// The picture of the cursor that the screen shows, row by row.
+std::vector<uint32_t> ShownCursor();
+
 /// Moves the pointer to `where` on the screen, as the user does.
 void WarpPointer(platform::Point where);
 

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "WindowFixture.h"
@@ -125,6 +126,31 @@ TEST_F(Windows, HearTheMouseInTheirOwnPixels) {
     EXPECT_THAT(recorder.heard, ElementsAre("press 10,11 1", "press 10,11 2", "press 10,11 12",
                                             "press 10,11 49", "wheel 40,41 1", "wheel 40,41 -1"));
     EXPECT_EQ(recorder.leaves, 1);
+}
+
+TEST_F(Windows, TakeThePrimaryButtonForTheLeftOneAlsoForALeftHand) {
+    SwapMouseButtons(true);
+    std::vector<int> held;
+    recorder.onPress = [&] { held.push_back(ReadPointer().buttons); };
+    SendInput(At({10, 11}) + "mousedown 3 sleep 0.1 mouseup 3 click 1");
+    SwapMouseButtons(false);
+    EXPECT_THAT(recorder.heard, ElementsAre("press 10,11 1", "press 10,11 4"));
+    EXPECT_EQ(held.front(), kLeftButton);
+}
+
+TEST_F(Windows, ShowEveryCursorShapeInAPictureOfItsOwn) {
+    SendInput(At({10, 10}));
+    const std::vector<uint32_t> before = ShownCursor();
+    std::set<std::vector<uint32_t>> pictures;
+    for (int shape = 0; shape <= static_cast<int>(CursorShape::Hand); ++shape) {
+        gl->SetCursor(static_cast<CursorShape>(shape));
+        EXPECT_EQ(gl->GetCursor(), static_cast<CursorShape>(shape));
+        pictures.insert(ShownCursor());
+    }
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(CursorShape::Hand) + 1);
+    EXPECT_NE(ShownCursor(), before);
+    gl->SetCursor(CursorShape::Arrow);
+    EXPECT_EQ(ShownCursor(), before);
 }
 
 TEST_F(Windows, HearKeysOnceActivated) {
