@@ -1,9 +1,15 @@
-// Goal: in software OpenGL a window as full as the product's is drawn within one tick of 10 ms.
+// Goals: in software OpenGL a window as full as the product's is drawn within one tick of 10 ms, and a drag
+// that holds the mouse takes the processor only for the ticks that it draws: an empty window costs almost
+// nothing while it is held.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <chrono>
 
 #include "Helpers/base/ScopedValue.h"
 #include "support/TestFrame.h"
+#include "toolkit/DragLoop.h"
 #include "toolkit/Renderer.h"
 
 using namespace VXUI;
@@ -60,5 +66,48 @@ BENCHMARK(DrawFullFrame)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+/// Follows the mouse until it is released, as the knobs and the handles of the displays do.
+class DragArea : public CView {
+public:
+    DragArea() : CView({0, 0, kWidth, kHeight}) {}
+
+    void drawOGL() override {}
+    void mouse(CDrawContext* context, CPoint& /*where*/, long /*buttons*/) override {
+        for (DragLoop drag(this, context); drag.next();) {
+        }
+    }
+};
+
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void HoldADrag(benchmark::State& state) {
+    constexpr int kPasses = 100;
+    TestFrame ui(kWidth, kHeight);
+    if (state.range(0) != 0) {
+        ui.Frame()->setBackground(ui.MakeBitmap(Picture::Pattern(kWidth, kHeight)));
+        ui.Add<BusyPanel>(ui);
+    }
+    ui.Add<DragArea>();
+    double busy = 0.0;
+    std::chrono::duration<double> held{};
+    for ([[maybe_unused]] auto drag : state) {
+        ui.Hold({10, 10});
+        for (int pass = 0; pass < kPasses; ++pass) {
+            ui.pointer.ThenMoveTo({10 + pass, 10});
+        }
+        const double busyBefore = ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        ui.Press();
+        held += std::chrono::steady_clock::now() - start;
+        busy += ProcessSeconds() - busyBefore;
+    }
+    state.counters["cores"] = busy / held.count();
+}
+BENCHMARK(HoldADrag)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
