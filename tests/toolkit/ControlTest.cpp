@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "support/RealInput.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Knob.h"
 #include "toolkit/OptionMenu.h"
@@ -181,6 +182,36 @@ TEST_F(Controls, ASplashScreenIsModalUntilAClickOnItOrItsRemoval) {
     const Ref<CSplashScreen> kept = splash;
     ui.Frame()->removeView(splash, true);
     EXPECT_EQ(ui.Frame()->getModalView(), nullptr);
+}
+
+TEST(RealControls, AnswerTheRealMouseWheelAndKeys) {
+    using Lines = ControlLog::Lines;
+    OpenFrame ui(300, 160);
+    ControlLog log(ui.editor);
+    ui.editor.setKnobMode(AEffGUIEditor::kLinearKnobMode);
+    ui.Add<COnOffButton>(CRect{10, 10, 30, 30}, &log, 1, nullptr);
+    ui.Add<CKickButton>(CRect{40, 10, 60, 30}, &log, 2, nullptr);
+    ui.Add<CHorizontalSlider>(CRect{10, 50, 110, 60}, &log, 3, 10, 110, nullptr, nullptr, CPoint{},
+                              CSlider::kMinAtLeft);
+    const auto* knob = ui.Add<CKnob>(CRect{150, 10, 250, 110}, &log, 4, nullptr, nullptr);
+    const auto at = [&](CPoint where) { return MoveTo(ui.Frame()->getWindow(), {where.h, where.v}); };
+
+    SendInput(at({20, 20}) + "click 1");
+    EXPECT_EQ(log.Take(), (Lines{"begin 1", "1", "end 1"}));
+    SendInputSteps({{at({50, 20}) + "mousedown 1"},
+                    {at({90, 90}), [&] { return !ui.editor.edits.empty(); }},
+                    {"mouseup 1", [&] { return ui.editor.edits.size() == 3; }}});
+    EXPECT_EQ(log.Take(), (Lines{"begin 2", "1", "0", "0", "end 2"}));
+    SendInputSteps({{at({30, 55}) + "mousedown 1"},
+                    {at({80, 55}), [&] { return !ui.editor.edits.empty(); }},
+                    {"mouseup 1", [&] { return ui.editor.edits.size() == 3; }}});
+    EXPECT_EQ(log.Take(), (Lines{"begin 3", "0.21", "0.71", "end 3"}));  // the centre of a 1-pixel handle
+
+    SendInput(at({200, 60}) + "click 4 click 4");
+    SendInput("key Up key shift+Down");
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(knob->getValue() - 0.29f) < 1e-4f; }));
+    EXPECT_EQ(log.Take(), (Lines{"begin 4", "0.1", "end 4", "begin 4", "0.2", "end 4", "begin 4", "0.3",
+                                 "end 4", "begin 4", "0.29", "end 4"}));
 }
 
 }  // namespace
