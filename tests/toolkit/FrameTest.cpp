@@ -1,6 +1,8 @@
+#include <optional>
 #include <thread>
 
 #include "ToolkitTest.h"
+#include "platform/Clock.h"
 #include "support/RealInput.h"
 #include "toolkit/DragLoop.h"
 #include "toolkit/Frame.h"
@@ -121,6 +123,21 @@ TEST(FrameWindow, TwoDrawTheirOwnTexturesAndTextWhicheverClosesFirst) {
         EXPECT_EQ(DrawAndRead(*frames[1 - closing].Frame()), before);
         frames[1 - closing].editor.close();
     }
+}
+
+TEST(FrameWindow, ATickThatRunsTheEventLoopKeepsTheTicksOfEveryFrameOut) {
+    OpenFrame frames[2];
+    std::optional<int> ticksMeanwhile;
+    frames[0].editor.onIdle = [&] {
+        frames[0].editor.onIdle = nullptr;
+        const int before = frames[0].editor.idles + frames[1].editor.idles;
+        const uint32_t until = platform::TickCount() + 10 * kTickMs;
+        EXPECT_TRUE(PumpUntil([&] { return platform::TickCount() >= until; }));
+        ticksMeanwhile = frames[0].editor.idles + frames[1].editor.idles - before;
+    };
+    const int secondBefore = frames[1].editor.idles;
+    ASSERT_TRUE(PumpUntil([&] { return ticksMeanwhile && frames[1].editor.idles > secondBefore + 2; }));
+    EXPECT_EQ(ticksMeanwhile, 0);
 }
 
 TEST(FrameWindow, RealMouseAndKeysReachTheViews) {
