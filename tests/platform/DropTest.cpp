@@ -1,62 +1,32 @@
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <optional>
+#include <string>
 
 #include "WindowFixture.h"
+#include "support/DragSource.h"
 
 using namespace platform;
 using testing::ElementsAre;
 
 namespace {
 
-constexpr Rect kSourceArea{700, 100, 50, 50};
-constexpr uint32_t kReady = 0x00ff00;
 constexpr std::string_view kFiles = "file:///tmp/a%20b.wav\r\nfile:///tmp/c.wav\r\n";
 constexpr std::string_view kText = "some text";
-
-// Drags the files from its upper half and the text from its lower half.
-struct Source final : Fl_Window {
-    Source() : Fl_Window(kSourceArea.x, kSourceArea.y, kSourceArea.width, kSourceArea.height) {
-        color(FL_GREEN);
-    }
-
-    int handle(int event) override {
-        if (event == FL_PUSH) {
-            const std::string_view payload = Fl::event_y() < h() / 2 ? kFiles : kText;
-            Fl::copy(payload.data(), static_cast<int>(payload.size()), 0);
-        } else if (event == FL_DRAG) {
-            Fl::dnd();
-        }
-        return event == FL_PUSH || event == FL_DRAG || Fl_Window::handle(event);
-    }
-};
 
 class Drops : public WindowFixture {
 protected:
     void SetUp() override {
-        UseVirtualDisplay();
-        m_source = fork();
-        if (m_source == 0) {
-            Source source;
-            source.show();
-            _exit(Fl::run());
-        }
+        m_source.emplace(std::string(kFiles), std::string(kText));
         WindowFixture::SetUp();
         gl->AcceptDrops(true);
-        ASSERT_TRUE(PumpUntil([] { return ScreenPixels(kSourceArea).front() == kReady; }));
+        ASSERT_TRUE(PumpUntil(DragSource::IsReady));
     }
 
-    void TearDown() override {
-        kill(m_source, SIGKILL);
-        waitpid(m_source, nullptr, 0);
-    }
+    void TearDown() override { m_source.reset(); }
 
     // Drags until the window has heard of it at (20, 30). The source only looks at its latest event.
     void DragIn(int fromY) {
-        SendInput("mousemove 710 " + std::to_string(kSourceArea.y + fromY) + " mousedown 1");
+        SendInput("mousemove " + std::to_string(DragSource::kArea.x + 10) + " " +
+                  std::to_string(DragSource::kArea.y + fromY) + " mousedown 1");
         ASSERT_TRUE(PumpUntil([&] {
             SendInput(At({21, 30}) + At({20, 30}));
             return recorder.lastMove == Point{20, 30};
@@ -69,7 +39,7 @@ protected:
     }
 
 private:
-    pid_t m_source = 0;
+    std::optional<DragSource> m_source;
 };
 
 }  // namespace

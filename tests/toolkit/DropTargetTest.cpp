@@ -2,6 +2,8 @@
 #include <fstream>
 
 #include "ToolkitTest.h"
+#include "support/DragSource.h"
+#include "support/RealInput.h"
 #include "support/TempFolder.h"
 #include "toolkit/DropTarget.h"
 
@@ -67,6 +69,40 @@ TEST_F(Drops, ForgetAViewThatIsRemovedUnderThem) {
     ui.Frame()->removeView(left, true);
     Over({107, 7});
     EXPECT_EQ(Events(), (EventLog{"left enter 5,5", "left destroyed", "right enter 7,7"}));
+}
+
+TEST(RealDrops, ReachTheViewUnderThePointerWithTheirLinksResolved) {
+    const TempFolder temp;
+    const std::filesystem::path folder = std::filesystem::canonical(temp.Path());
+    std::ofstream(folder / "take 2.wav").put('x');
+    std::filesystem::create_symlink("take 2.wav", folder / "latest");
+    const DragSource source("file://" + (folder / "latest").string() + "\r\n", "Width 120");
+
+    OpenFrame ui;
+    EventLog log;
+    ProbeView* view = ui.Add<ProbeView>("view", CRect{10, 10, 100, 100}, log);
+    std::vector<DragItem> dropped;
+    view->onDropped = [&](CDragContainer* drag) {
+        for (std::optional<DragItem> item = drag->first(); item; item = drag->next()) {
+            dropped.push_back(*item);
+        }
+    };
+    ASSERT_TRUE(PumpUntil(DragSource::IsReady));
+    const platform::WindowHandle window = ui.Frame()->getWindow();
+    for (const int fromY : {10, 40}) {
+        log.clear();
+        SendInput("mousemove " + std::to_string(DragSource::kArea.x + 10) + " " +
+                  std::to_string(DragSource::kArea.y + fromY) + " mousedown 1");
+        ASSERT_TRUE(PumpUntil([&] {
+            SendInput(MoveTo(window, {31, 40}) + MoveTo(window, {30, 40}));
+            return !log.empty() && log.back() == "view over 30,40";
+        }));
+        SendInput("mouseup 1");
+        ASSERT_TRUE(PumpUntil([&] { return !log.empty() && log.back() == "view leave"; }));
+        EXPECT_THAT(log, testing::Contains("view drop 30,40"));
+    }
+    EXPECT_EQ(dropped, (std::vector<DragItem>{{DragItemType::File, folder / "take 2.wav"},
+                                              {DragItemType::Text, "Width 120"}}));
 }
 
 }  // namespace
