@@ -184,6 +184,50 @@ TEST_F(Controls, ASplashScreenIsModalUntilAClickOnItOrItsRemoval) {
     EXPECT_EQ(ui.Frame()->getModalView(), nullptr);
 }
 
+TEST_F(Controls, AListenerMayRebuildTheViewsOrCloseTheEditorAtAnyReport) {
+    std::vector<Maker> makers = draggers;
+    makers.emplace_back([this] { return Place<COnOffButton>(kArea, nullptr); });
+    makers.emplace_back(
+        [this] { return Place<COnOffButton>(kArea, nullptr, COnOffButton::kNotifyBeforeDrawing); });
+    makers.emplace_back([this] { return Place<CSplashScreen>(kArea, nullptr, kArea); });
+    const std::function<void(CControl*)> gestures[] = {
+        [this](CControl*) {
+            ui.Drag({kInside, {50, 20}, {51, 20}});
+        },
+        [this](CControl*) { ui.Click(kInside, kLeftButton | kControl); },
+        [this](CControl*) { ui.Wheel(kInside, 1); },
+        [this](CControl* control) {
+            ui.Frame()->setFocusView(control);
+            ui.Key(KeyCode::kUp);
+        },
+    };
+    const std::function<void()> interruptions[] = {[this] { ui.Frame()->removeAll(true); },
+                                                   [this] { ui.editor.close(); }};
+    const auto count = [](const Lines& lines, std::string_view prefix) {
+        return std::ranges::count_if(lines,
+                                     [&](const std::string& line) { return line.starts_with(prefix); });
+    };
+    int interrupted = 0;
+    for (const auto& interrupt : interruptions) {
+        for (const Maker& place : makers) {
+            for (const auto& gesture : gestures) {
+                ui.editor.open(ui.host->Handle());
+                const Weak<CControl> control = place();
+                log.onValue = interrupt;
+                gesture(control);
+                log.onValue = nullptr;
+                const Lines lines = log.Take();
+                const auto edits = count(lines, "begin");
+                EXPECT_EQ(edits, count(lines, "end")) << testing::PrintToString(lines);
+                const bool reported = std::ssize(lines) > 2 * edits;
+                EXPECT_EQ(control.get() == nullptr, reported) << testing::PrintToString(lines);
+                interrupted += reported ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(interrupted, 2 * 16) << "each of the gestures that a control answers";
+}
+
 TEST(RealControls, AnswerTheRealMouseWheelAndKeys) {
     using Lines = ControlLog::Lines;
     OpenFrame ui(300, 160);
