@@ -9,6 +9,18 @@ constexpr CRect kArea{20, 20, 120, 40};
 constexpr CPoint kInside{30, 30};
 constexpr CPoint kOutside{150, 100};
 
+/// Notes the messages of its children.
+struct ListeningPanel : CViewContainer {
+    using CViewContainer::CViewContainer;
+
+    long notify(CView* sender, const char* message) override {
+        heard.emplace_back(message);
+        return CViewContainer::notify(sender, message);
+    }
+
+    std::vector<std::string> heard;
+};
+
 class TextEdit : public ControlTest {
 protected:
     /// The picture of an edit that simply holds `text`.
@@ -65,8 +77,9 @@ TEST_F(TextEdit, ValueConvertersReplaceTheTextAndTextConvertersOnlyItsLook) {
     EXPECT_EQ(edit->getText(), "0.5 dB");
 }
 
-TEST_F(TextEdit, AClickElsewhereEndsTheEditWithOneBracketAndOneReport) {
-    auto* edit = Place<CTextEdit>(kArea, "text");
+TEST_F(TextEdit, AClickElsewhereEndsTheEditWithOneBracketAndOneReportAndTellsTheContainer) {
+    auto* panel = ui.Add<ListeningPanel>(CRect{0, 0, 200, 160}, ui.Frame(), nullptr);
+    auto* edit = panel->emplaceView<CTextEdit>(kArea, &log, kTag, "text");
     ui.Click(kInside);
     ASSERT_TRUE(edit->isEditing());
     CPoint where = kInside;
@@ -78,6 +91,7 @@ TEST_F(TextEdit, AClickElsewhereEndsTheEditWithOneBracketAndOneReport) {
     EXPECT_FALSE(edit->isEditing());
     EXPECT_FALSE(edit->bWasReturnPressed);
     EXPECT_EQ(edit->getText(), "text");
+    EXPECT_EQ(panel->heard, std::vector<std::string>{kMsgLooseFocus});
 }
 
 TEST_F(TextEdit, CanAskForADoubleClick) {
