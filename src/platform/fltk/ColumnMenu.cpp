@@ -293,6 +293,7 @@ std::optional<int> RunColumnMenu(const std::vector<MenuItem>& items, Point where
                             [](const MenuItem& item) { return item.kind == MenuItem::Kind::Separator; })) {
         return std::nullopt;
     }
+    Fl_Group::current(nullptr);  // the menu is a window of its own, not a child of one being built
     ColumnMenu menu(items, look, isSubmenu);
     return menu.Run(where, closeAll);
 }
