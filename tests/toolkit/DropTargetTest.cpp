@@ -78,8 +78,8 @@ TEST(RealDrops, ReachTheViewUnderThePointerWithTheirLinksResolved) {
     std::filesystem::create_symlink("take 2.wav", folder / "latest");
     const DragSource source("file://" + (folder / "latest").string() + "\r\n", "Width 120");
 
-    OpenFrame ui;
     EventLog log;
+    OpenFrame ui;
     ProbeView* view = ui.Add<ProbeView>("view", CRect{10, 10, 100, 100}, log);
     std::vector<DragItem> dropped;
     view->onDropped = [&](CDragContainer* drag) {
