@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -174,6 +175,10 @@ private:
     int64_t drawCount = 0;
     int m_nViewportOffset = 0;
 
+    static constexpr int kContextAttempts = 5;
+    static constexpr std::chrono::milliseconds kContextBusyBackOff{1};
+
+    std::atomic<bool> contextBusy{false};    // written by whoever makes the context current
     std::atomic<bool> drawing{false};        // written by the window's thread
     std::atomic<bool> drawingAllowed{true};  // written by whoever removes the views or closes
     bool glReady = false;

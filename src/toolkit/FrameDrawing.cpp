@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "Helpers/base/Guard.h"
 #include "Helpers/base/ScopedValue.h"
 #include "Helpers/base/SourceStamp.h"
@@ -52,12 +54,22 @@ void CFrame::CleanupGL() {
     }
 }
 
+// The busy flag is no lock: a second caller backs off once, and the retries absorb a context that is still
+// held elsewhere.
 bool CFrame::MakeGLContextCurrent() {
-    if (window == nullptr || !window->MakeCurrent()) {
-        return false;
+    if (contextBusy) {
+        std::this_thread::sleep_for(kContextBusyBackOff);
     }
-    g_pCurrentFrame = this;
-    return true;
+    contextBusy = true;
+    bool current = false;
+    for (int attempt = 0; attempt < kContextAttempts && !current; ++attempt) {
+        current = Guarded([&] { return window != nullptr && window->MakeCurrent(); });
+    }
+    contextBusy = false;
+    if (current) {
+        g_pCurrentFrame = this;
+    }
+    return current;
 }
 
 CFrame* CFrame::Current() {
