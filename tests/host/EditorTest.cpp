@@ -4,49 +4,19 @@
 
 #include <algorithm>
 
+#include "host/EditorPoints.h"
 #include "host/LiveEditor.h"
 #include "host/SoundFiles.h"
 #include "support/FreshSettings.h"
 
 namespace {
 
-constexpr CPoint kUndo{149, 16};
-constexpr CPoint kRedo{200, 16};
-constexpr CPoint kProgramName{400, 15};
-constexpr CPoint kPresetList{503, 15};
-constexpr CPoint kABSwitch{548, 16};
-constexpr CPoint kCopy{599, 16};
-constexpr CPoint kMono{598, 81};
-constexpr CPoint kWidthDial{320, 305};
-constexpr CPoint kAcuity{580, 300};
-constexpr CPoint kAnalysis{320, 338};
-constexpr CPoint kLink{320, 368};
-constexpr CPoint kLogo{500, 365};
-
-// In the preset browser
-constexpr CPoint kSecondProgram{100, 87};
-constexpr CPoint kCloseBrowser{544, 370};
-
-// On the back
-constexpr CPoint kOptionsButton{320, 228};
-constexpr CPoint kCacheTextures{330, 130};
-constexpr CPoint kReturnFromOptions{320, 177};
+using namespace points;
 
 constexpr CRect kNameField{250, 6, 476, 26};
 
-bool ShowsBack(const Picture& picture) {
-    return picture.At(130, 60).red > 150;
-}
-
 bool ShowsButtonAt(const Picture& picture, CPoint where) {
     return picture.Crop(CRect::At(where, 0, 0).insetBy(-5)).Count(VXUI::kOrangeCColor) > 0;
-}
-
-/// How many pixels of `area` glow blue.
-long Glow(const Picture& picture, const CRect& area) {
-    return std::ranges::count_if(picture.Crop(area).pixels, [](CColor pixel) {
-        return pixel.blue > 120 && 2 * pixel.blue > 3 * pixel.green;
-    });
 }
 
 class HostEditor : public testing::Test {

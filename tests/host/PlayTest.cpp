@@ -40,6 +40,22 @@ TEST(HostPlay, ClosingTheWindowOrASignalSavesAndSucceeds) {
     }
 }
 
+TEST(HostPlay, HoldsUnderAQuarterOfAGigabyteWithTheEditorOpen) {
+    constexpr long kMostMegabytes = 250;
+    UseVirtualDisplay();
+    const TempFolder folder;
+    HostProcess host(folder.Path(), {"play"});
+    const unsigned long window = WaitForHostWindow(host);
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the displays fill with the loop's sound
+    AskToClose(window);
+
+    const HostOutcome outcome = host.Wait();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_GT(outcome.peakMegabytes, 0);
+    EXPECT_LT(outcome.peakMegabytes, kMostMegabytes);
+    RecordProperty("peak megabytes", std::to_string(outcome.peakMegabytes));
+}
+
 TEST(HostPlay, LoopsAnyFormatToTheDeviceNoFasterThanRealTime) {
     constexpr int kLoopFrames = 777;
     constexpr int kRate = 8000;
