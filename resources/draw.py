@@ -408,9 +408,11 @@ BALANCES = [f"L{-step}" if step < 0 else f"R{step}" if step > 0 else "0" for ste
 
 def draw_output():
     def meter(pen, level):
-        decibels = (level - 1) * 60
+        """Three lamps, from the bottom: signal, loud and nearly full. Each brightens over its own span."""
         pen.outlined_box(0, 0, 12, 12, WELL, EDGE, corner=2)
-        pen.box(2, 10 - 8 * level, 8, 8 * level).ink(WARNING if decibels > -1 else SOLO if decibels > -7 else BLUE)
+        for top, colour, (low, high) in [(8, BLUE, (0, 0.6)), (5, SOLO, (0.6, 0.9)), (2, WARNING, (0.9, 1))]:
+            lit = min(max((level - low) / (high - low), 0), 1)
+            pen.box(2, top, 8, 2).ink(mix(fade(colour, 0.16), colour, lit))
 
     def auto_level(pen, state):
         label, lit = state
@@ -542,7 +544,7 @@ def draw_fan_textures():
         def strength(share):
             return (0.4 * math.exp(-((share / 0.35) ** 2)) + 0.6) * (1 - share**2) ** 2
 
-        pen.disc(32, 32, 16).ink(outwards(0, 16, *(fade(GLOW, strength(share)) for share in steps(33)), centre=(32, 32)))
+        pen.disc(32, 32, 14).ink(outwards(0, 14, *(fade(GLOW, strength(share)) for share in steps(33)), centre=(32, 32)))
 
     def round_handle(pen):
         pen.disc(8, 8, 7).ink(fade(WHITE, 0.25))
