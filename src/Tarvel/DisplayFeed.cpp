@@ -41,8 +41,9 @@ void DisplayFeed::Feed(DisplaySink* sink, const float* const* outputs, int frame
 }
 
 void DisplayFeed::Analyse(const float* left, const float* right, int frames) {
-    for (int done = 0; done < frames; done += kFftSize) {
-        const int count = std::min(frames - done, kFftSize);
+    const int chunk = m_leftAnalyser.GetFrameLength();
+    for (int done = 0; done < frames; done += chunk) {
+        const int count = std::min(frames - done, chunk);
         m_leftAnalyser.ValuesIn(left + done, count);
         m_rightAnalyser.ValuesIn(right + done, count);
         if (m_leftAnalyser.IsFrameReady()) {
