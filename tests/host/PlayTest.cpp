@@ -40,6 +40,23 @@ TEST(HostPlay, ClosingTheWindowOrASignalSavesAndSucceeds) {
     }
 }
 
+TEST(HostPlay, StartsFromLoadedSettingsAndSetsOverThem) {
+    UseVirtualDisplay();
+    const TempFolder folder;
+    const auto play = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "play");
+        HostProcess host(folder.Path(), std::move(arguments));
+        AskToClose(WaitForHostWindow(host));
+        ASSERT_EQ(host.Wait().exitCode, 0);
+    };
+    play({"--set", "Width=0.25", "--set", "Mono=1", "--save", "first.chunk"});
+    play({"--load", "first.chunk", "--set", "Mono=0", "--block", "64", "--save", "second.chunk"});
+
+    auto saved = ReadSavedChunk(folder / "second.chunk");
+    EXPECT_EQ(saved["Width"], 0.25f);
+    EXPECT_EQ(saved["Mono"], 0);
+}
+
 TEST(HostPlay, HoldsUnderAQuarterOfAGigabyteWithTheEditorOpen) {
     constexpr long kMostMegabytes = 250;
     UseVirtualDisplay();
