@@ -58,6 +58,9 @@ TEST(HostPlay, StartsFromLoadedSettingsAndSetsOverThem) {
 }
 
 TEST(HostPlay, HoldsUnderAQuarterOfAGigabyteWithTheEditorOpen) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own memory hides the host's";
+#endif
     constexpr long kMostMegabytes = 250;
     UseVirtualDisplay();
     const TempFolder folder;
