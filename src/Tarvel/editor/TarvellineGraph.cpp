@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/editor/FlipEditor.h"
@@ -43,11 +44,42 @@ float VisibleShare(const VXUI::CBitmap& image) {
     return 1 - 2 * static_cast<float>(margin) / static_cast<float>(side);
 }
 
+/// The image at twice its size, each new pixel a quarter of the way from its nearest old one towards the next
+/// in each direction. A spot is drawn at up to twice its size and sampled at the nearest texel, which is far
+/// cheaper in software than filtering; from this texture that shows no steps where many spots pile up.
+std::vector<VXUI::BgraPixel> Doubled(const VXUI::CBitmap& image) {
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    const VXUI::BgraPixel* pixels = image.getHandle();
+    const auto at = [&](int x, int y) -> const VXUI::BgraPixel& {
+        return pixels[std::clamp(y, 0, height - 1) * width + std::clamp(x, 0, width - 1)];
+    };
+    std::vector<VXUI::BgraPixel> doubled(static_cast<size_t>(4 * width * height));
+    for (int y = 0; y < 2 * height; ++y) {
+        for (int x = 0; x < 2 * width; ++x) {
+            const int nearX = x / 2;
+            const int nearY = y / 2;
+            const int nextX = nearX + (x % 2 == 0 ? -1 : 1);
+            const int nextY = nearY + (y % 2 == 0 ? -1 : 1);
+            const auto mix = [&](uint8_t VXUI::BgraPixel::*channel) {
+                const int sum = 9 * (at(nearX, nearY).*channel) + 3 * (at(nextX, nearY).*channel) +
+                                3 * (at(nearX, nextY).*channel) + (at(nextX, nextY).*channel);
+                return static_cast<uint8_t>((sum + 8) / 16);
+            };
+            doubled[static_cast<size_t>(y * 2 * width + x)] = {
+                mix(&VXUI::BgraPixel::blue), mix(&VXUI::BgraPixel::green), mix(&VXUI::BgraPixel::red),
+                mix(&VXUI::BgraPixel::alpha)};
+        }
+    }
+    return doubled;
+}
+
 /// Draws only the middle `share` of the texture: hundreds of spots overlap, and in software their empty
 /// margins would take most of a frame's time.
-void AddSquare(Fan::Point centre, float halfSize, float share) {
+/// `image` is where the image ends in the texture.
+void AddSquare(Fan::Point centre, float halfSize, float share, Fan::Point image) {
     for (const auto [x, y] : {Fan::Point{-share, -share}, {-share, share}, {share, share}, {share, -share}}) {
-        glTexCoord2f((1 + x) / 2, (1 + y) / 2);
+        glTexCoord2f((1 + x) / 2 * image.x, (1 + y) / 2 * image.y);
         glVertex2f(std::trunc(centre.x) + x * halfSize, std::trunc(centre.y) + y * halfSize);
     }
 }
@@ -63,9 +95,12 @@ CTarvellineGraph::CTarvellineGraph(const CRect& viewSize, FlipEditor* editor, in
     if (editor == nullptr || !context) {
         return;
     }
-    VXUI::CBitmap* spot = nullptr;
-    m_nSpotTexture = editor->GetBitmapTexture(bitmapId, &spot, /*force=*/true);
-    if (m_nSpotTexture != 0) {
+    const VXUI::CBitmap* spot = editor->GetBitmap(bitmapId);
+    if (spot == nullptr || spot->getHandle() == nullptr) {
+        return;
+    }
+    if (m_spotTexture.upload(editor->getFrame(), Doubled(*spot).data(), 2 * spot->getWidth(),
+                             2 * spot->getHeight())) {
         m_fSpotWidth = static_cast<float>(spot->getWidth());
         m_fVisibleShare = VisibleShare(*spot);
         m_nFirstList = glGenLists(kTrailLength);
@@ -108,7 +143,8 @@ void CTarvellineGraph::RecordFrame(uint32_t now) {
             if (const float sum = left[i] + right[i]; sum > threshold) {
                 const Spot spot = SpotFor((right[i] - left[i]) / sum);
                 const Fan::Point centre = m_fan.At(spot.angle, m_fan.RadiusAt(static_cast<float>(i) / bands));
-                AddSquare(centre, spot.halfSize, m_fVisibleShare);
+                AddSquare(centre, spot.halfSize, m_fVisibleShare,
+                          {m_spotTexture.maxS(), m_spotTexture.maxT()});
             }
         }
     }
@@ -131,9 +167,9 @@ CTarvellineGraph::Spot CTarvellineGraph::SpotFor(float balance) const {
 
 void CTarvellineGraph::DrawTrail(uint32_t now) const {
     const VXUI::ScopedAttributes saved(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
-    const VXUI::ScopedTexture spot(m_nSpotTexture);
+    const VXUI::ScopedTexture spot(m_spotTexture.name());
     glBlendFunc(GL_ONE, GL_ONE);
-    // Far cheaper in software, and a spot is too faint for its steps to show.
+    // See `Doubled`.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     for (int list = 0; list < kTrailLength; ++list) {

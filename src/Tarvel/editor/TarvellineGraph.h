@@ -5,6 +5,7 @@
 
 #include "Helpers/displays/FreqGraph.h"
 #include "Tarvel/editor/Fan.h"
+#include "toolkit/Texture.h"
 
 /// The stereo field. Each frequency band is a soft spot on the fan: unseen while the band is centred, growing
 /// as it leans to one side, then sliding along its arc, and shrinking again at the edge. The latest frames
@@ -35,7 +36,7 @@ private:
 
     const Fan m_fan;
     VXUI::Weak<VXUI::CFrame> m_pListOwner;
-    unsigned m_nSpotTexture = 0;
+    VXUI::Texture m_spotTexture;
     float m_fSpotWidth = 0;
     float m_fVisibleShare = 1;
 
