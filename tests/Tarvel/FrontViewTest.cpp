@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "FrontView.h"
 #include "Helpers/base/ScopedValue.h"
@@ -334,6 +337,51 @@ TEST(Readout, ShowsAFrequencyInStepsOfTenAndAHundredHertz) {
     ui.editor.OnUiStale();
     EXPECT_EQ(ui.FrameOf(Bitmap::ReadoutNames), std::nullopt);
     EXPECT_EQ(ui.FrameOf(Bitmap::ReadoutFrequency), std::nullopt);
+}
+
+// Each frame prints another value, and none is cut off at the sides.
+TEST(Readout, EveryFrameOfEveryStripIsInkedWithinItsWidthAndDiffersFromTheNext) {
+    constexpr int kLeastInk = 10;
+    FrontView ui;
+    std::vector<readout::StripImage> strips(readout::kStrips.begin(), readout::kStrips.end());
+    strips.push_back({Bitmap::ReadoutNames, readout::kRows.size()});
+    for (const auto& [bitmap, frames] : strips) {
+        SCOPED_TRACE(ResourceId(bitmap));
+        const VXUI::CBitmap& image = *ui.editor.GetBitmap(ResourceId(bitmap));
+        const int width = image.getWidth();
+        const int height = image.getHeight() / frames;
+        const auto frame = [&](int index) {
+            std::vector<uint8_t> alphas;
+            for (int y = 0; y < height; ++y) {
+                const VXUI::BgraPixel* row = image.getPixelAddress(1, index * height + y);
+                std::transform(row, row + width, std::back_inserter(alphas),
+                               [](auto pixel) { return pixel.alpha; });
+            }
+            return alphas;
+        };
+        std::vector<int> cut;
+        std::vector<int> blank;
+        std::vector<int> repeated;
+        for (int index = 0; index < frames; ++index) {
+            const std::vector<uint8_t> alphas = frame(index);
+            bool atEdge = false;
+            for (int y = 0; y < height; ++y) {
+                atEdge |= alphas[y * width] != 0 || alphas[y * width + width - 1] != 0;
+            }
+            if (atEdge) {
+                cut.push_back(index);
+            }
+            if (std::ranges::count_if(alphas, [](uint8_t alpha) { return alpha > 0; }) < kLeastInk) {
+                blank.push_back(index);
+            }
+            if (index + 1 < frames && alphas == frame(index + 1)) {
+                repeated.push_back(index);
+            }
+        }
+        EXPECT_EQ(cut, std::vector<int>{});
+        EXPECT_EQ(blank, std::vector<int>{});
+        EXPECT_EQ(repeated, std::vector<int>{});
+    }
 }
 
 TEST(Readout, HoldsThePeakOfTheChosenMeterForASecond) {
