@@ -34,6 +34,15 @@ inline bool ShowsBack(const Picture& picture) {
     return picture.At(130, 60).red > 150;
 }
 
+/// The back's buttons are orange.
+inline bool ShowsButtonAt(const Picture& picture, CPoint where) {
+    return picture.Crop(CRect::At(where, 0, 0).insetBy(-5)).Count(VXUI::kOrangeCColor) > 0;
+}
+
+inline bool ShowsOptions(const Picture& picture) {
+    return ShowsButtonAt(picture, kCacheTextures);
+}
+
 /// How many pixels of `area` glow blue.
 inline long Glow(const Picture& picture, const CRect& area) {
     return std::ranges::count_if(picture.Crop(area).pixels, [](CColor pixel) {

@@ -15,10 +15,6 @@ using namespace points;
 
 constexpr CRect kNameField{250, 6, 476, 26};
 
-bool ShowsButtonAt(const Picture& picture, CPoint where) {
-    return picture.Crop(CRect::At(where, 0, 0).insetBy(-5)).Count(VXUI::kOrangeCColor) > 0;
-}
-
 class HostEditor : public testing::Test {
 protected:
     LiveEditor Start(std::vector<std::string> arguments = {}) {
@@ -29,7 +25,7 @@ protected:
         editor.Click(kLogo);
         ASSERT_TRUE(editor.ComesToShow(ShowsBack));
         editor.Click(kOptionsButton);
-        ASSERT_TRUE(editor.ComesToShow([](const Picture& p) { return ShowsButtonAt(p, kCacheTextures); }));
+        ASSERT_TRUE(editor.ComesToShow(ShowsOptions));
     }
 
     FreshSettings settings;

@@ -73,7 +73,7 @@ TEST_F(EditorPictures, TheFrontTheBrowserAndTheBackAreDrawnInFull) {
     Flip(editor);
     Take(editor, "about", kAnything);
     editor.Click(kOptionsButton);
-    Take(editor, "options", kAnything);
+    Take(editor, "options", ShowsOptions);
     editor.Click(kProfilingInfo);
     Return(editor);
     Take(editor, "profiling", kSounding);
@@ -85,6 +85,7 @@ TEST_F(EditorPictures, WithoutCachedTexturesOrAnalysisTheFrontIsDrawnInFull) {
         LiveEditor editor = Start();
         Flip(editor);
         editor.Click(kOptionsButton);
+        ASSERT_TRUE(editor.ComesToShow(ShowsOptions));
         editor.Click(kCacheTextures);
         Return(editor);
         editor.Finish();
