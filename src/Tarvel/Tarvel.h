@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Helpers/base/FlagClaim.h"
 #include "Helpers/base/Numeric.h"
 #include "Helpers/effect/VXEffect.h"
 #include "Tarvel/AutoLevel.h"
@@ -92,6 +93,9 @@ public:
     /// Tells the host too.
     void Set(ParamId id, float value) { SetParamAndNotify(Id(id), value); }
     void SetParamBool(ParamId id, bool on) { Set(id, on ? 1.0f : 0.0f); }
+    /// While the answer lives, settings are taken exactly as they come, as a stored project must be: no end
+    /// of a range pushes the other, and no solo turns the other off.
+    FlagClaim TakeSettingsAsTheyCome() { return FlagClaim(m_bTakingAsTheyCome); }
 
     /// The number of bands that is asked for, 1 to 10. The bounds may let fewer sound.
     int GetIIDResolutionBands() const;
@@ -165,6 +169,7 @@ private:
     std::atomic<float> m_fLinkHighBound{0};
     std::atomic<float> m_fLinkLowBound{0};
     std::atomic<bool> m_bSpacingRanges{false};  ///< claimed while one end of a range pushes the other
+    std::atomic<bool> m_bTakingAsTheyCome{false};
 
     std::atomic<DisplaySink*> m_pDisplaySink{nullptr};  // written by the editor's maker
     AutoLevel m_autoLevel;

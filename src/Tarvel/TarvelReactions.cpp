@@ -117,12 +117,15 @@ void ATarvel::CaptureLinkOffsets() {
 }
 
 void ATarvel::KeepSoloExclusive(ParamId changed) {
-    if (IsOn(changed)) {
+    if (IsOn(changed) && !m_bTakingAsTheyCome) {
         SetParamBool(changed == SoloLeft ? SoloRight : SoloLeft, false);
     }
 }
 
 void ATarvel::KeepRangesApart(ParamId changed) {
+    if (m_bTakingAsTheyCome) {
+        return;
+    }
     for (const auto [low, high] : kRanges) {
         if (changed == low) {
             PushPartner(low, high, +1);

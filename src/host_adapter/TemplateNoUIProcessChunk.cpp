@@ -52,17 +52,8 @@ PlugInResult ApplyParameters(ITemplateCustomUI& customUI, std::span<const float>
     for (int id = 0; id < std::ssize(values); ++id) {
         customUI.SetParameter(id, values[id]);
     }
-    if (std::ssize(values) < customUI.GetParameterCount()) {
-        return PlugInResult::MissingChunkKey;
-    }
-    // The effect keeps the two ends of a range apart, and may have moved one for the sake of the other's old
-    // value. Now that both are in, it leaves them alone.
-    for (int id = 0; id < std::ssize(values); ++id) {
-        if (customUI.GetParameterValue(id) != values[id]) {
-            customUI.SetParameter(id, values[id]);
-        }
-    }
-    return PlugInResult::Ok;
+    return std::ssize(values) < customUI.GetParameterCount() ? PlugInResult::MissingChunkKey
+                                                             : PlugInResult::Ok;
 }
 
 }  // namespace
@@ -94,6 +85,12 @@ PlugInResult CTemplateNoUIProcess::SetChunk(int32_t chunkId, std::span<const uin
         return CEffectProcess::SetChunk(chunkId, record);
     }
     return WithSettings(RequireCustomUI(), [&](ITemplateCustomUI& customUI) {
-        return ApplyParameters(customUI, ReadParameters(record, customUI.GetParameterCount()));
+        const std::vector<float> values = ReadParameters(record, customUI.GetParameterCount());
+        // What was saved together comes back together, also where one value alone would move another.
+        if (auto* tarvel = dynamic_cast<ATarvel*>(customUI.GetEffect())) {
+            const FlagClaim asTheyCome = tarvel->TakeSettingsAsTheyCome();
+            return ApplyParameters(customUI, values);
+        }
+        return ApplyParameters(customUI, values);
     });
 }

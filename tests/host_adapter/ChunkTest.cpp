@@ -104,6 +104,21 @@ TEST(Chunk, AnySettingsLoadExactlyOverAnyOthers) {
     }
 }
 
+TEST(Chunk, RestoresExactlyWhatTheEffectWouldNotTakeOneValueAtATime) {
+    // The B half keeps no ranges apart and no solo exclusive, and A/B brings such a setting to the front.
+    const Instance from("RTac");
+    const Instance to("RTac");
+    Save(from);
+    Save(to);
+    for (const ParamId id : {ParamId::IidFocusLower, ParamId::IidFocusUpper, ParamId::ItdLowBound,
+                             ParamId::SoloLeft, ParamId::SoloRight}) {
+        from->CustomUI()->SetParameter(Id(id) + kSettingCount, 1);
+    }
+    from->CustomUI()->GetEffect()->SwitchABProgram();
+    ASSERT_EQ(to->SetChunk(kProgram, Save(from)), PlugInResult::Ok);
+    EXPECT_EQ(Values(to), Values(from));
+}
+
 TEST(Chunk, AMissingKeyOrANaNStopsTheLoadThere) {
     const Instance instance("RTac");
     const Bytes start = Save(instance);
