@@ -1,0 +1,162 @@
+// The built library as a host loads it: several instances on several threads, and the library loaded and
+// unloaded again and again.
+
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+
+#include <latch>
+#include <thread>
+
+#include "Feeds.h"
+#include "HostedProcess.h"
+#include "Seeded.h"
+#include "host/PlugInLibrary.h"
+#include "platform/EventLoop.h"
+#include "support/FrameDriver.h"
+
+namespace {
+
+constexpr int kFrames = 40000;
+
+/// What one instance is given: the type, the rate, the settings, the audio and how it is cut into blocks.
+struct Part {
+    StemFormat input;
+    StemFormat output;
+    int rate;
+    std::vector<uint8_t> chunk = {};
+    Channels audio = {};
+    std::vector<int> blocks = {};
+};
+
+class Library : public Seeded {
+protected:
+    const CEffectType& TypeOf(const PlugInLibrary& library, const Part& part) const {
+        return HostedProcess::FindType(library.Group(), part.input, part.output, true);
+    }
+
+    Part MakePart(const PlugInLibrary& library) {
+        static constexpr std::array<std::pair<StemFormat, StemFormat>, 4> kFormats{
+            {{StemFormat::Stereo, StemFormat::Stereo},
+             {StemFormat::Mono, StemFormat::Stereo},
+             {StemFormat::Surround51, StemFormat::Surround51},
+             {StemFormat::Lcr, StemFormat::Lcr}}};
+        const auto [input, output] = OneOf(kFormats);
+        Part part{input, output, OneOf(std::array{44100, 48000, 96000})};
+        const HostedProcess process(library.Group(), TypeOf(library, part), part.rate);
+        part.chunk = ChangedChunk(process, [&](int, float) {
+            return Chance(0.3) ? static_cast<float>(Between(0, 1))
+                               : std::uniform_real_distribution(0.0f, 1.0f)(random);
+        });
+        part.audio = process.MakeChannels(kFrames);
+        for (std::vector<float>& channel : part.audio) {
+            FillWith(channel, Feed::Noise, random);
+        }
+        for (int done = 0; done < kFrames;) {
+            part.blocks.push_back(std::min(Between(0, 2048), kFrames - done));
+            done += part.blocks.back();
+        }
+        return part;
+    }
+
+    /// What the part sounds like through `process`.
+    static Channels Play(const HostedProcess& process, const Part& part) {
+        Channels audio = part.audio;
+        EXPECT_EQ(process.LoadChunk(part.chunk), PlugInResult::Ok);
+        uint32_t position = 0;
+        for (const int frames : part.blocks) {
+            process.Render(audio, audio, static_cast<int>(position), frames, position);
+            position += frames;
+        }
+        return audio;
+    }
+
+    std::unique_ptr<platform::Window> window = MakeHostWindow(640, 480);
+};
+
+TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEditorsOpen) {
+    constexpr int kInstances = 4;
+    constexpr int kWithEditors = 2;
+    const PlugInLibrary library(PLUGIN_LIBRARY);
+    std::vector<Part> parts;
+    std::vector<Channels> alone;
+    for (int i = 0; i < kInstances; ++i) {
+        parts.push_back(MakePart(library));
+        const HostedProcess process(library.Group(), TypeOf(library, parts.back()), parts.back().rate);
+        alone.push_back(Play(process, parts.back()));
+    }
+
+    std::vector<std::unique_ptr<HostedProcess>> processes(kInstances);
+    std::vector<Channels> together(kInstances);
+    std::latch made(kInstances);
+    std::latch shown(1);
+    std::latch played(kInstances);
+    std::latch hidden(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kInstances; ++i) {
+        threads.emplace_back([&, i] {
+            processes[i] =
+                std::make_unique<HostedProcess>(library.Group(), TypeOf(library, parts[i]), parts[i].rate);
+            made.count_down();
+            shown.wait();
+            together[i] = Play(*processes[i], parts[i]);
+            played.count_down();
+            hidden.wait();
+            processes[i].reset();
+        });
+    }
+
+    made.wait();
+    std::vector<GraphicsPort> ports(kWithEditors, GraphicsPort{window->Handle(), {}});
+    for (int i = 0; i < kWithEditors; ++i) {
+        processes[i]->Process().GetViewRect(&ports[i].bounds);
+        ports[i].bounds.left -= static_cast<int16_t>(i * 20);
+        processes[i]->Process().SetViewPort(&ports[i]);
+    }
+    shown.count_down();
+    while (!played.try_wait()) {
+        platform::RunEventLoopOnce(5);
+    }
+    for (int i = 0; i < kWithEditors; ++i) {
+        processes[i]->Process().SetViewPort(nullptr);
+    }
+    hidden.count_down();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int i = 0; i < kInstances; ++i) {
+        EXPECT_TRUE(together[i] == alone[i]) << "instance " << i;
+    }
+}
+
+TEST_F(Library, LoadsAndUnloadsAgainAndAgainWithItsEditorOpenWhileItPlays) {
+    std::optional<Part> part;
+    std::optional<Channels> first;
+    for (int round = 0; round < 5; ++round) {
+        {
+            const PlugInLibrary library(PLUGIN_LIBRARY);
+            if (!part) {
+                part = MakePart(library);
+            }
+            const HostedProcess process(library.Group(), TypeOf(library, *part), part->rate);
+            GraphicsPort port{window->Handle(), {}};
+            process.Process().GetViewRect(&port.bounds);
+            process.Process().SetViewPort(&port);
+            Channels played;
+            std::thread audio([&] { played = Play(process, *part); });
+            for (int tick = 0; tick < 5; ++tick) {
+                platform::RunEventLoopOnce(10);
+            }
+            audio.join();
+            process.Process().SetViewPort(nullptr);
+            if (!first) {
+                first = played;
+            }
+            EXPECT_TRUE(played == *first) << "round " << round;
+        }
+        ASSERT_EQ(dlopen(PLUGIN_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "round " << round;
+        // Nothing of the library may be left for the event loop to call.
+        platform::RunEventLoopOnce(20);
+    }
+}
+
+}  // namespace
