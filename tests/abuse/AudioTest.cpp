@@ -72,6 +72,12 @@ protected:
             for (int changes = changeSettings ? Between(0, 4) : 0; changes > 0; --changes) {
                 effect.setParameter(SettingId(), Value());
             }
+            // Some hosts tell of a new rate between blocks, and not always a sensible one.
+            if (changeSettings && Chance(0.05)) {
+                static constexpr std::array kWildRates = {0.0f, -48000.0f, 1.0f,     100.0f,
+                                                          1e7f, kNaN,      kInfinity};
+                effect.setSampleRate(Chance(0.5) ? static_cast<float>(Rate()) : OneOf(kWildRates));
+            }
             const int frames = BlockLength();
             const Feed feed = OneOf(kFeeds);
             for (std::vector<float>& channel : input) {

@@ -106,11 +106,22 @@ protected:
     void ActAtRandom(FrameDriver& driver) {
         if (!IsOpen()) {
             Open();
-            ++opens;
             return;
         }
-        switch (Between(0, 19)) {
+        switch (Between(0, 21)) {
             case 0: Close(); break;
+            case 20:  // shown again where it is, or in the host's other window
+                process.Process().SetViewPort(Chance(0.5) ? &port : &otherPort);
+                break;
+            case 21: {
+                std::array<int32_t, 2> levels{};
+                std::array<bool, 2> clips{};
+                process.Process().GetMeters(levels, clips);
+                process.Process().DoIdle();
+                process.Process().ControlIndexAtPoint(
+                    {.h = static_cast<int16_t>(Between(-100, 700)), .v = 10});
+                break;
+            }
             case 1:
             case 2: driver.Click(AnyPoint(), OneOf(kButtons)); break;
             case 3: {
@@ -156,7 +167,7 @@ protected:
     /// What the editor's own buttons do to the effect, without the editor.
     void CommandAtRandom() {
         switch (Between(0, 6)) {
-            case 0: effect.setProgram(Between(0, effect.GetProgramCount() - 1)); break;
+            case 0: effect.setProgram(Between(-1, effect.GetProgramCount())); break;
             case 1: Chance(0.5) ? effect.NextProgram() : effect.PreviousProgram(); break;
             case 2: effect.SwitchABProgram(); break;
             case 3: effect.CopyAtoB(); break;
@@ -173,10 +184,11 @@ protected:
     ATarvel& effect = EffectOf(process);
     std::unique_ptr<platform::Window> window = MakeHostWindow(640, 480);
     GraphicsPort port{window->Handle(), {}};
+    std::unique_ptr<platform::Window> otherWindow = MakeHostWindow(700, 500);
+    GraphicsPort otherPort{otherWindow->Handle(), {.top = -20, .left = -30, .bottom = 460, .right = 610}};
 
     std::atomic<bool> stop = false;
     std::atomic<int> blocks = 0;
-    int opens = 0;
     std::vector<std::thread> threads;
 };
 
@@ -198,6 +210,10 @@ TEST_F(LiveEditor, SurvivesRandomUseWhileAudioPlaysTheHostAutomatesAndTheLevelIs
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     for (int step = 0; step < 100 || measurements < 1; ++step) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no measurement ends";
+        // Besides the closes at random, the host closes the editor every so often.
+        if (step % 20 == 19) {
+            Close();
+        }
         Chance(0.85) ? ActAtRandom(driver) : CommandAtRandom();
         if (Chance(0.25)) {
             platform::RunEventLoopOnce(Between(0, 4));
@@ -207,7 +223,6 @@ TEST_F(LiveEditor, SurvivesRandomUseWhileAudioPlaysTheHostAutomatesAndTheLevelIs
     }
     StopThreads();
     EXPECT_GT(blocks, 100);
-    EXPECT_GE(opens, 3);
     EXPECT_THAT(messages.entries, testing::IsEmpty());
 
     // Still whole: it opens on its front and draws it as it did.
