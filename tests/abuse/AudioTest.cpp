@@ -152,4 +152,40 @@ TEST_F(Audio, EverySettingAtEitherEndGivesFiniteOutputAtTheLowestAndHighestRates
     }
 }
 
+TEST_F(Audio, AnOfflinePassWithChannelsLeftUnconnectedFillsWhatIsConnected) {
+    for (const CEffectType& type : group->Types()) {
+        if (type.isRealTime) {
+            continue;
+        }
+        SCOPED_TRACE(type.Describe().name);
+        const HostedProcess process(*group, type, Rate());
+        auto& offline = dynamic_cast<CEffectProcessAS&>(process.Process());
+        for (int pass = 0; pass < 4; ++pass) {
+            const int frames = Between(1, 5000);
+            Channels audio = process.MakeChannels(frames);
+            std::vector<AudioConnection> inputs;
+            std::vector<AudioConnection> outputs;
+            for (int channel = 0; channel < process.Inputs(); ++channel) {
+                FillWith(audio[channel], Feed::Noise, random);
+                const bool connected = channel == 0 || Chance(0.5);
+                inputs.push_back({connected ? audio[channel].data() : nullptr, frames});
+            }
+            Channels rendered = process.MakeChannels(frames);
+            for (int channel = 0; channel < process.Outputs(); ++channel) {
+                std::ranges::fill(rendered[channel], kNaN);
+                outputs.push_back({Chance(0.7) ? rendered[channel].data() : nullptr, 0});
+            }
+            offline.Connect(inputs, outputs);
+            EXPECT_EQ(offline.ProcessAudio(), frames);
+            offline.Connect({}, {});
+            for (int channel = 0; channel < process.Outputs(); ++channel) {
+                if (outputs[channel].buffer) {
+                    EXPECT_TRUE(AllFinite(rendered[channel])) << "channel " << channel << ", pass " << pass;
+                    EXPECT_EQ(outputs[channel].frames, frames);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

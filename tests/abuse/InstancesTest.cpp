@@ -10,8 +10,10 @@
 #include "Feeds.h"
 #include "HostedProcess.h"
 #include "Seeded.h"
+#include "Tarvel/Tarvel.h"
 #include "host/PlugInLibrary.h"
 #include "platform/EventLoop.h"
+#include "sdk/PlugInEntry.h"
 #include "support/FrameDriver.h"
 
 namespace {
@@ -156,6 +158,34 @@ TEST_F(Library, LoadsAndUnloadsAgainAndAgainWithItsEditorOpenWhileItPlays) {
         ASSERT_EQ(dlopen(PLUGIN_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "round " << round;
         // Nothing of the library may be left for the event loop to call.
         platform::RunEventLoopOnce(20);
+    }
+}
+
+TEST_F(Library, ManyInstancesComeAndGoOnThreadsWhileTheirOptionsChange) {
+    constexpr std::array kOptions = {Id(ParamId::CacheTextures), Id(ParamId::Analysis)};
+    const std::unique_ptr<CEffectGroup> group{NewPlugIn()};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, random = Fork()]() mutable {
+            for (int instance = 0; instance < 6; ++instance) {
+                const CEffectType& type = group->Types()[random() % group->Types().size()];
+                const HostedProcess process(*group, type, 48000);
+                Channels audio = process.MakeChannels(512);
+                for (int block = 0; block < 4; ++block) {
+                    EffectOf(process).setParameter(kOptions[random() % 2], static_cast<float>(random() % 2));
+                    process.Render(audio, audio, 0, 512);
+                }
+                process.SaveChunk();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const HostedProcess after(*group, group->Types().front(), 48000);
+    for (const int option : kOptions) {
+        const float value = EffectOf(after).GetPersistentParam(option);
+        EXPECT_TRUE(value == 0 || value == 1) << option;
     }
 }
 
