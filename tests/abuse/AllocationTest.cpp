@@ -1,4 +1,5 @@
-// The audio call allocates nothing, also while the editor comes and goes and when a level measurement ends.
+// The audio call allocates nothing: on whichever thread, under automation, while the editor comes and goes
+// and when a level measurement ends.
 
 #include <gmock/gmock.h>
 
@@ -23,7 +24,8 @@ constexpr int kLongestBlock = 4096;
 
 using Allocations = Seeded;
 
-TEST_F(Allocations, NoneInTheAudioCallWithTheEditorShownFlippedAndReopenedOrWhenTheLevelIsSet) {
+TEST_F(Allocations,
+       NoneInTheAudioCallOfThreadsTakingTurnsUnderAutomationWithTheEditorShownOrWhenTheLevelIsSet) {
     const std::unique_ptr<CEffectGroup> group{NewPlugIn()};
     const HostedProcess process(
         *group, HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, true), kRate);
@@ -36,21 +38,37 @@ TEST_F(Allocations, NoneInTheAudioCallWithTheEditorShownFlippedAndReopenedOrWhen
     effect.setParameter(Id(ParamId::AutoTrim), 0);
     effect.StartAutoLevel();
 
+    // Like a host's pool, two audio threads take turns at the blocks, and each counts for itself.
     std::atomic<bool> stop = false;
-    std::atomic<long> allocations = -1;
-    std::thread audio([&, random = Fork()]() mutable {
-        Channels channels = process.MakeChannels(kLongestBlock);
+    std::atomic<int> turn = 0;
+    std::atomic<long> allocations = 0;
+    Channels channels = process.MakeChannels(kLongestBlock);
+    std::mt19937 audioRandom = Fork();
+    uint32_t position = 0;
+    const auto play = [&](int self) {
         const AllocationCounter counter;
-        for (uint32_t position = 0; !stop;) {
-            const int frames = static_cast<int>(random() % (kLongestBlock + 1));
-            FillWith(std::span(channels[0]).first(frames), Feed::Noise, random);
-            FillWith(std::span(channels[1]).first(frames), Feed::Noise, random);
+        while (!stop) {
+            if (turn % 2 != self) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                continue;
+            }
+            const int frames = static_cast<int>(audioRandom() % (kLongestBlock + 1));
+            FillWith(std::span(channels[0]).first(frames), Feed::Noise, audioRandom);
+            FillWith(std::span(channels[1]).first(frames), Feed::Noise, audioRandom);
+            // Hosts automate on the audio thread, just before the block.
+            if (const int id = static_cast<int>(audioRandom() % kProgramParameterCount);
+                id != Id(ParamId::AutoTrim)) {
+                effect.setParameter(id, static_cast<float>(audioRandom() % 101) / 100);
+            }
             process.Render(channels, channels, 0, frames, position);
             position += frames;
             std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * frames / kRate));
+            ++turn;
         }
-        allocations = counter.Count();
-    });
+        allocations += counter.Count();
+    };
+    std::thread first(play, 0);
+    std::thread second(play, 1);
 
     // On for a while after the measurement, so that the trims it set are played too.
     for (int rounds = 0; effect.GetAutoLevelStartTick() != 0 || rounds < 10; ++rounds) {
@@ -68,7 +86,8 @@ TEST_F(Allocations, NoneInTheAudioCallWithTheEditorShownFlippedAndReopenedOrWhen
         }
     }
     stop = true;
-    audio.join();
+    first.join();
+    second.join();
     process.Process().SetViewPort(nullptr);
     EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(effect.IsOn(ParamId::AutoTrim)) << "the measurement ended";
