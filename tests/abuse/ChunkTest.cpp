@@ -21,9 +21,9 @@ constexpr int kRate = 48000;
 constexpr size_t kHeaderSize = sizeof(SFicPlugInChunk);
 
 std::vector<float> ValuesOf(const HostedProcess& process) {
-    std::vector<float> values;
+    std::vector<float> values(kProgramParameterCount);
     for (int id = 0; id < kProgramParameterCount; ++id) {
-        values.push_back(EffectOf(process).getParameter(id));
+        values[id] = EffectOf(process).getParameter(id);
     }
     return values;
 }

@@ -52,17 +52,20 @@ protected:
     void Open() { process.Process().SetViewPort(&port); }
     void Close() { process.Process().SetViewPort(nullptr); }
 
-    /// Plays noise in blocks of random length, in time with a clock, and expects finite samples out.
+    /// Plays noise in blocks of random length, in time with a clock, and now and then any other feed, for the
+    /// meters and displays to show. Expects finite samples out.
     void StartAudio() {
         threads.emplace_back([this, random = Fork()]() mutable {
             Channels audio = process.MakeChannels(4096);
             for (uint32_t position = 0; !stop;) {
                 const int frames = static_cast<int>(random() % 1025);
-                FillWith(std::span(audio[0]).first(frames), Feed::Noise, random);
-                FillWith(std::span(audio[1]).first(frames), Feed::Noise, random);
+                const Feed feed = random() % 4 == 0 ? kFeeds[random() % kFeeds.size()] : Feed::Noise;
+                FillWith(std::span(audio[0]).first(frames), feed, random);
+                FillWith(std::span(audio[1]).first(frames), feed, random);
                 process.Render(audio, audio, 0, frames, position);
                 position += frames;
-                ASSERT_TRUE(AllFinite(audio[0]) && AllFinite(audio[1]));
+                ASSERT_TRUE(AllFinite(std::span(audio[0]).first(frames)) &&
+                            AllFinite(std::span(audio[1]).first(frames)));
                 ++blocks;
                 std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * frames / kRate));
             }

@@ -94,6 +94,7 @@ TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEdito
     std::latch played(kInstances);
     std::latch hidden(1);
     std::vector<std::thread> threads;
+    threads.reserve(kInstances);
     for (int i = 0; i < kInstances; ++i) {
         threads.emplace_back([&, i] {
             processes[i] =
@@ -163,9 +164,11 @@ TEST_F(Library, LoadsAndUnloadsAgainAndAgainWithItsEditorOpenWhileItPlays) {
 
 TEST_F(Library, ManyInstancesComeAndGoOnThreadsWhileTheirOptionsChange) {
     constexpr std::array kOptions = {Id(ParamId::CacheTextures), Id(ParamId::Analysis)};
+    constexpr int kThreads = 4;
     const std::unique_ptr<CEffectGroup> group{NewPlugIn()};
     std::vector<std::thread> threads;
-    for (int thread = 0; thread < 4; ++thread) {
+    threads.reserve(kThreads);
+    for (int thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([&, random = Fork()]() mutable {
             for (int instance = 0; instance < 6; ++instance) {
                 const CEffectType& type = group->Types()[random() % group->Types().size()];
