@@ -82,7 +82,8 @@ TEST_F(Allocations,
                 process.Process().SetViewPort(nullptr);
                 process.Process().SetViewPort(&port);
                 break;
-            default: break;
+            default:  // the displays come and go with this option
+                effect.setParameter(Id(ParamId::Analysis), static_cast<float>(Between(0, 1)));
         }
     }
     stop = true;

@@ -169,14 +169,17 @@ protected:
 
     /// What the editor's own buttons do to the effect, without the editor.
     void CommandAtRandom() {
-        switch (Between(0, 6)) {
+        switch (Between(0, 7)) {
             case 0: effect.setProgram(Between(-1, effect.GetProgramCount())); break;
             case 1: Chance(0.5) ? effect.NextProgram() : effect.PreviousProgram(); break;
             case 2: effect.SwitchABProgram(); break;
             case 3: effect.CopyAtoB(); break;
             case 4: effect.Undo(); break;
             case 5: effect.Redo(); break;
-            default: effect.StartAutoLevel();
+            case 6: effect.StartAutoLevel(); break;
+            default:
+                effect.setParameter(Chance(0.5) ? Id(ParamId::Analysis) : Id(ParamId::CacheTextures),
+                                    static_cast<float>(Between(0, 1)));
         }
     }
 
