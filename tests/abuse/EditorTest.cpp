@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -105,18 +106,51 @@ protected:
         return {Between(-5, size.right + 5), Between(-5, size.bottom + 5)};
     }
 
+    /// One thing that the user's hands do. `interrupt` may happen in the middle of a drag.
+    void HandleAtRandom(FrameDriver& driver, const std::function<void()>& interrupt) {
+        switch (Between(0, 7)) {
+            case 0:
+            case 1: driver.Click(AnyPoint(), OneOf(kButtons)); break;
+            case 2: {
+                driver.Hold(AnyPoint()).ThenPressAgain();
+                driver.Press();
+                break;
+            }
+            case 3:
+            case 4: {
+                FakePointer& pointer = driver.Hold(AnyPoint(), OneOf(kButtons));
+                for (int step = Between(1, 6); step > 0; --step) {
+                    const CPoint to = AnyPoint();
+                    pointer.ThenMoveTo({to.h, to.v});
+                }
+                if (Chance(0.2)) {
+                    pointer.ThenDo(interrupt);
+                }
+                driver.Press();
+                break;
+            }
+            case 5:
+                driver.Wheel(AnyPoint(), static_cast<float>(Between(-12, 12)) / 4, OneOf(kButtons) & ~7);
+                break;
+            case 6:
+                driver.Key(static_cast<uint8_t>(Between(0, 40)), static_cast<uint8_t>(Between(0, 1)));
+                break;
+            default: driver.Move(AnyPoint());
+        }
+    }
+
     /// One thing that a user or the host does to the editor.
     void ActAtRandom(FrameDriver& driver) {
         if (!IsOpen()) {
             Open();
             return;
         }
-        switch (Between(0, 21)) {
+        switch (Between(0, 17)) {
             case 0: Close(); break;
-            case 20:  // shown again where it is, or in the host's other window
+            case 1:  // shown again where it is, or in the host's other window
                 process.Process().SetViewPort(Chance(0.5) ? &port : &otherPort);
                 break;
-            case 21: {
+            case 2: {
                 std::array<int32_t, 2> levels{};
                 std::array<bool, 2> clips{};
                 process.Process().GetMeters(levels, clips);
@@ -125,36 +159,17 @@ protected:
                     {.h = static_cast<int16_t>(Between(-100, 700)), .v = 10});
                 break;
             }
-            case 1:
-            case 2: driver.Click(AnyPoint(), OneOf(kButtons)); break;
-            case 3: {
-                driver.Hold(AnyPoint()).ThenPressAgain();
-                driver.Press();
-                break;
-            }
+            case 3:
             case 4:
-            case 5: {
-                FakePointer& pointer = driver.Hold(AnyPoint(), OneOf(kButtons));
-                for (int step = Between(1, 6); step > 0; --step) {
-                    const CPoint to = AnyPoint();
-                    pointer.ThenMoveTo({to.h, to.v});
-                }
-                // Now and then the host takes the editor away in the middle of a drag.
-                if (Chance(0.1)) {
-                    pointer.ThenDo([this] { Close(); });
-                } else if (Chance(0.1)) {
-                    pointer.ThenDo([this] { effect.setProgram(Between(0, effect.GetProgramCount() - 1)); });
-                }
-                driver.Press();
-                break;
-            }
+            case 5:
             case 6:
-                driver.Wheel(AnyPoint(), static_cast<float>(Between(-12, 12)) / 4, OneOf(kButtons) & ~7);
-                break;
             case 7:
-                driver.Key(static_cast<uint8_t>(Between(0, 40)), static_cast<uint8_t>(Between(0, 1)));
+            case 8:
+                // The host takes the editor away, or the program changes, in the middle of a drag.
+                HandleAtRandom(driver, [this] {
+                    Chance(0.5) ? Close() : effect.setProgram(Between(0, effect.GetProgramCount() - 1));
+                });
                 break;
-            case 8: driver.Move(AnyPoint()); break;
             case 9: Editor().ToggleFrontAndBack(); break;
             case 10: Editor().ScheduleToggle(Between(0, 30)); break;
             case 11: Editor().RefreshFrontOrBack(); break;
@@ -237,6 +252,39 @@ TEST_F(LiveEditor, SurvivesRandomUseWhileAudioPlaysTheHostAutomatesAndTheLevelIs
     ASSERT_TRUE(IsOpen());
     EXPECT_TRUE(Editor().IsFrontShown());
     EXPECT_EQ(driver.Draw().Crop(kLogo), before.Crop(kLogo));
+}
+
+TEST_F(LiveEditor, TwoEditorsWorkedInTurnLeaveNothingBehindForEachOther) {
+    // The hover hook and the frame's window class are the process's, not the editor's.
+    const HostedProcess second{
+        *group, HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, true), kRate};
+    GraphicsPort secondPort{otherWindow->Handle(), {}};
+    second.Process().GetViewRect(&secondPort.bounds);
+    struct Shown {
+        const HostedProcess& process;
+        const GraphicsPort& port;
+    };
+    const std::array<Shown, 2> shown{{{process, port}, {second, secondPort}}};
+    StartAudio();
+    for (int step = 0; step < 60; ++step) {
+        const Shown& one = OneOf(shown);
+        auto& editor = dynamic_cast<FlipEditor&>(*EffectOf(one.process).getEditor());
+        if (!editor.isOpen()) {
+            one.process.Process().SetViewPort(&one.port);
+            continue;
+        }
+        FrameDriver driver(editor);
+        switch (Between(0, 7)) {
+            case 0: one.process.Process().SetViewPort(nullptr); break;
+            case 1: editor.ToggleFrontAndBack(); break;
+            default: HandleAtRandom(driver, [&] { one.process.Process().SetViewPort(nullptr); });
+        }
+        if (Chance(0.25)) {
+            platform::RunEventLoopOnce(Between(0, 4));
+        }
+    }
+    second.Process().SetViewPort(nullptr);
+    EXPECT_THAT(messages.entries, testing::IsEmpty());
 }
 
 TEST_F(LiveEditor, AnOfflineRenderSoundsTheSameWithTheEditorOpen) {

@@ -21,6 +21,9 @@ HostedProcess::HostedProcess(CEffectGroup& group, const CEffectType& type, int s
     }
     ERect size;
     m_pProcess->GetViewRect(&size);
+    if (!m_pProcess->GetView()) {
+        throw std::runtime_error("the plug-in has no view");
+    }
 }
 
 const CEffectType& HostedProcess::FindType(const CEffectGroup& group, StemFormat input, StemFormat output,

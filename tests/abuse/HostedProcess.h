@@ -18,7 +18,7 @@ using Channels = std::vector<std::vector<float>>;
 /// host, so it serves a library that the test loads as well as the one that it links.
 class HostedProcess {
 public:
-    /// Makes the effect at once, as a host does when it asks for the view's size.
+    /// Asks for the view's size and for the view, as a host does first. That makes the effect.
     HostedProcess(CEffectGroup& group, const CEffectType& type, int sampleRate);
 
     /// The first type with these stems.
