@@ -114,7 +114,7 @@ protected:
     const std::unique_ptr<CEffectGroup> group{NewPlugIn()};
 };
 
-TEST_F(Audio, EveryFormatGivesFiniteOutputWhateverTheSettingsLengthsRatesAndSamples) {
+TEST_F(Audio, EveryFormatGivesFiniteOutputAndSavesWholeWhateverTheSettingsLengthsRatesAndSamples) {
     for (int round = 0; round < 16; ++round) {
         const CEffectType& type = group->Types()[Between(0, static_cast<int>(group->Types().size()) - 1)];
         const int rate = Rate();
@@ -125,6 +125,9 @@ TEST_F(Audio, EveryFormatGivesFiniteOutputWhateverTheSettingsLengthsRatesAndSamp
         if (HasFatalFailure()) {
             return;
         }
+        // Whatever the host sent, the project that it saves now loads whole.
+        const HostedProcess reloaded(*group, type, rate);
+        ASSERT_EQ(reloaded.LoadChunk(process.SaveChunk()), PlugInResult::Ok);
     }
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "Helpers/base/ColorTables.h"
 #include "Helpers/base/Guard.h"
 #include "Helpers/base/Numeric.h"
@@ -89,7 +91,8 @@ void VXEffect::ReplaceParamSilently(int id, float expected, float value) {
 
 void VXEffect::setParameter(int id, float value) {
     const EParamKind kind = GetParamKind(id);
-    if (kind == EParamKind::Invalid) {
+    // A NaN from a broken host is no value: kept, it would end the loading of every project saved with it.
+    if (kind == EParamKind::Invalid || std::isnan(value)) {
         return;
     }
     Guarded([&] {

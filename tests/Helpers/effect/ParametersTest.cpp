@@ -28,6 +28,16 @@ TEST_F(Parameters, OnlyDeclaredIdsExist) {
     EXPECT_EQ(effect.getParameter(kOption), 0.0f);
 }
 
+TEST_F(Parameters, ANaNChangesNothingOfAnyKind) {
+    for (const int id : {static_cast<int>(kGain), kOption, kScratch}) {
+        effect.setParameter(id, 0.25f);
+        observer.log.clear();
+        effect.SetParamAndNotify(id, NAN);
+        EXPECT_EQ(effect.GetParamById(id), 0.25f) << id;
+        EXPECT_THAT(observer.log, IsEmpty()) << id;
+    }
+}
+
 TEST_F(Parameters, TheProductReactsBeforeTheEditorHearsEvenOfAnEqualValue) {
     effect.onChanged = [&](int) { observer.Log("react"); };
     effect.setParameter(kGain, 0.5f);
