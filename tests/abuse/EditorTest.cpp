@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <limits>
 #include <thread>
 
 #include "Feeds.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kRate = 48000;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr CRect kLogo{430, 350, 600, 385};
 constexpr std::array kButtons = {VXUI::kLeftButton,
                                  VXUI::kRightButton,
@@ -77,8 +79,11 @@ protected:
     void StartHost() {
         threads.emplace_back([this, random = Fork()]() mutable {
             while (!stop) {
+                // Mostly values of the range, now and then what a broken host sends.
+                static constexpr std::array kWild = {-1.0f, 2.0f, 1e30f, -1e30f, kInfinity, -kInfinity};
                 const int id = static_cast<int>(random() % kProgramParameterCount);
-                const float value = static_cast<float>(random() % 5) / 4;
+                const float value =
+                    random() % 8 == 0 ? kWild[random() % kWild.size()] : static_cast<float>(random() % 5) / 4;
                 switch (random() % 8) {
                     case 0:
                         process.LoadChunk(ChangedChunk(process, [&](int index, float old) {
