@@ -9,6 +9,7 @@
 #include "Feeds.h"
 #include "HostedProcess.h"
 #include "Seeded.h"
+#include "Settings.h"
 #include "Tarvel/Tarvel.h"
 #include "sdk/ChunkDataParser.h"
 #include "sdk/FourCC.h"
@@ -59,8 +60,7 @@ protected:
 
     /// A whole chunk with random values.
     Bytes RandomChunk(const HostedProcess& process) {
-        return ChangedChunk(process,
-                            [&](int, float) { return std::uniform_real_distribution(0.0f, 1.0f)(random); });
+        return ChangedChunk(process, [&](int id, float) { return HeardSetting(id, random); });
     }
 
     /// What a broken project or a careless host hands over in place of `whole`.
@@ -176,9 +176,8 @@ TEST_F(Chunks, ASavedOneGivesANewInstanceTheSameValuesAndTheSameSound) {
         const HostedProcess saved = MakeProcess();
         ATarvel& effect = EffectOf(saved);
         for (int change = Between(1, 200); change > 0; --change) {
-            effect.setParameter(
-                Between(0, kProgramParameterCount - 1),
-                Chance(0.3) ? Between(0, 1) : std::uniform_real_distribution(0.0f, 1.0f)(random));
+            const int id = Between(0, kProgramParameterCount - 1);
+            effect.setParameter(id, HeardSetting(id, random));
         }
         if (Chance(0.3)) {
             effect.SwitchABProgram();
@@ -190,6 +189,7 @@ TEST_F(Chunks, ASavedOneGivesANewInstanceTheSameValuesAndTheSameSound) {
         Channels first = saved.MakeChannels(48000);
         FillWith(first[0], Feed::Noise, random);
         FillWith(first[1], Feed::Noise, random);
+        const Channels input = first;
         Channels second = first;
         for (int offset = 0; offset < 48000;) {
             const int frames = std::min(Between(0, 4096), 48000 - offset);
@@ -198,6 +198,7 @@ TEST_F(Chunks, ASavedOneGivesANewInstanceTheSameValuesAndTheSameSound) {
             offset += frames;
         }
         ASSERT_EQ(first, second) << round;
+        EXPECT_NE(first, input) << "the effect was at work in round " << round;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Feeds.h"
 #include "HostedProcess.h"
 #include "Seeded.h"
+#include "Settings.h"
 #include "Tarvel/Tarvel.h"
 #include "host/PlugInLibrary.h"
 #include "platform/EventLoop.h"
@@ -45,10 +46,7 @@ protected:
         const auto [input, output] = OneOf(kFormats);
         Part part{input, output, OneOf(std::array{44100, 48000, 96000})};
         const HostedProcess process(library.Group(), TypeOf(library, part), part.rate);
-        part.chunk = ChangedChunk(process, [&](int, float) {
-            return Chance(0.3) ? static_cast<float>(Between(0, 1))
-                               : std::uniform_real_distribution(0.0f, 1.0f)(random);
-        });
+        part.chunk = ChangedChunk(process, [&](int id, float) { return HeardSetting(id, random); });
         part.audio = process.MakeChannels(kFrames);
         for (std::vector<float>& channel : part.audio) {
             FillWith(channel, Feed::Noise, random);
@@ -128,6 +126,7 @@ TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEdito
     }
     for (int i = 0; i < kInstances; ++i) {
         EXPECT_TRUE(together[i] == alone[i]) << "instance " << i;
+        EXPECT_FALSE(alone[i] == parts[i].audio) << "the effect was at work in instance " << i;
     }
 }
 
