@@ -10,15 +10,19 @@
 #include <string>
 
 /// A test whose every choice comes from one seed. TARVEL_ABUSE_SEED picks another seed than the usual one;
-/// a failure names the seed that repeats it. Threads take engines of their own from `Fork`.
+/// the seed is shown as the test starts and again with a failure. Threads take engines of their own from
+/// `Fork`.
 class Seeded : public testing::Test {
 protected:
     static constexpr uint32_t kUsualSeed = 1;
 
+    // Also at the start, for a sanitizer that ends the process before the test does.
+    void SetUp() override { std::cout << "TARVEL_ABUSE_SEED=" << seed << "\n"; }
+
     void TearDown() override {
         if (HasFailure()) {
-            std::cerr << "To repeat: TARVEL_ABUSE_SEED=" << seed << " " << testing::internal::GetArgvs()[0]
-                      << " --gtest_filter=" << Name() << "\n";
+            std::cerr << "To repeat: TARVEL_ABUSE_SEED=" << seed << " abuse_tests --gtest_filter=" << Name()
+                      << "\n";
         }
     }
 
