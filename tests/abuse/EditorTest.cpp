@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr int kRate = 48000;
+/// The displays and meters at the ends of the range of rates, and between.
+constexpr std::array kRates = {8000, 44100, 48000, 96000, 384000};
+constexpr int kLongestBlocksPerSecond = 40;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr CRect kLogo{430, 350, 600, 385};
 constexpr std::array kButtons = {VXUI::kLeftButton,
@@ -59,9 +61,9 @@ protected:
     /// meters and displays to show. Expects finite samples out.
     void StartAudio() {
         threads.emplace_back([this, random = Fork()]() mutable {
-            Channels audio = process.MakeChannels(4096);
+            Channels audio = process.MakeChannels(rate / kLongestBlocksPerSecond);
             for (uint32_t position = 0; !stop;) {
-                const int frames = static_cast<int>(random() % 1025);
+                const int frames = static_cast<int>(random() % (rate / kLongestBlocksPerSecond + 1));
                 const Feed feed = random() % 4 == 0 ? kFeeds[random() % kFeeds.size()] : Feed::Noise;
                 FillWith(std::span(audio[0]).first(frames), feed, random);
                 FillWith(std::span(audio[1]).first(frames), feed, random);
@@ -70,7 +72,7 @@ protected:
                 ASSERT_TRUE(AllFinite(std::span(audio[0]).first(frames)) &&
                             AllFinite(std::span(audio[1]).first(frames)));
                 ++blocks;
-                std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * frames / kRate));
+                std::this_thread::sleep_for(std::chrono::microseconds(1'000'000LL * frames / rate));
             }
         });
     }
@@ -205,8 +207,9 @@ protected:
 
     MessageLog messages;
     const std::unique_ptr<CEffectGroup> group{NewPlugIn()};
+    const int rate = OneOf(kRates);
     const HostedProcess process{
-        *group, HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, true), kRate};
+        *group, HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, true), rate};
     ATarvel& effect = EffectOf(process);
     std::unique_ptr<platform::Window> window = MakeHostWindow(640, 480);
     GraphicsPort port{window->Handle(), {}};
@@ -262,7 +265,7 @@ TEST_F(LiveEditor, SurvivesRandomUseWhileAudioPlaysTheHostAutomatesAndTheLevelIs
 TEST_F(LiveEditor, TwoEditorsWorkedInTurnLeaveNothingBehindForEachOther) {
     // The hover hook and the frame's window class are the process's, not the editor's.
     const HostedProcess second{
-        *group, HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, true), kRate};
+        *group, HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, true), rate};
     GraphicsPort secondPort{otherWindow->Handle(), {}};
     second.Process().GetViewRect(&secondPort.bounds);
     struct Shown {
@@ -295,8 +298,8 @@ TEST_F(LiveEditor, TwoEditorsWorkedInTurnLeaveNothingBehindForEachOther) {
 TEST_F(LiveEditor, AnOfflineRenderSoundsTheSameWithTheEditorOpen) {
     const CEffectType& offline =
         HostedProcess::FindType(*group, StemFormat::Stereo, StemFormat::Stereo, false);
-    const HostedProcess shown(*group, offline, kRate);
-    const HostedProcess hidden(*group, offline, kRate);
+    const HostedProcess shown(*group, offline, rate);
+    const HostedProcess hidden(*group, offline, rate);
     ASSERT_EQ(hidden.LoadChunk(shown.SaveChunk()), PlugInResult::Ok);
     auto& editor = dynamic_cast<FlipEditor&>(*EffectOf(shown).getEditor());
     shown.Process().SetViewPort(&port);
