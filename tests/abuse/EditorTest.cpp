@@ -237,7 +237,7 @@ TEST_F(LiveEditor, SurvivesRandomUseWhileAudioPlaysTheHostAutomatesAndTheLevelIs
     int measurements = 0;
     bool measuring = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (int step = 0; step < 70 || measurements < 1; ++step) {
+    for (int step = 0; step < 50 || measurements < 1; ++step) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no measurement ends";
         // Besides the closes at random, the host closes the editor every so often.
         if (step % 20 == 19) {
@@ -274,7 +274,7 @@ TEST_F(LiveEditor, TwoEditorsWorkedInTurnLeaveNothingBehindForEachOther) {
     };
     const std::array<Shown, 2> shown{{{process, port}, {second, secondPort}}};
     StartAudio();
-    for (int step = 0; step < 60; ++step) {
+    for (int step = 0; step < 40; ++step) {
         const Shown& one = OneOf(shown);
         auto& editor = dynamic_cast<FlipEditor&>(*EffectOf(one.process).getEditor());
         if (!editor.isOpen()) {

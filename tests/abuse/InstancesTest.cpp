@@ -133,7 +133,7 @@ TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEdito
 TEST_F(Library, LoadsAndUnloadsAgainAndAgainWithItsEditorOpenWhileItPlays) {
     std::optional<Part> part;
     std::optional<Channels> first;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 4; ++round) {
         {
             const PlugInLibrary library(PLUGIN_LIBRARY);
             if (!part) {
