@@ -22,7 +22,7 @@ namespace {
 constexpr int kFrames = 40000;
 
 /// What one instance is given: the type, the rate, the settings, the audio and how it is cut into blocks.
-struct Part {
+struct Script {
     StemFormat input;
     StemFormat output;
     int rate;
@@ -33,37 +33,37 @@ struct Part {
 
 class Library : public Seeded {
 protected:
-    const CEffectType& TypeOf(const PlugInLibrary& library, const Part& part) const {
-        return HostedProcess::FindType(library.Group(), part.input, part.output, true);
+    const CEffectType& TypeOf(const PlugInLibrary& library, const Script& script) const {
+        return HostedProcess::FindType(library.Group(), script.input, script.output, true);
     }
 
-    Part MakePart(const PlugInLibrary& library) {
+    Script MakeScript(const PlugInLibrary& library) {
         static constexpr std::array<std::pair<StemFormat, StemFormat>, 4> kFormats{
             {{StemFormat::Stereo, StemFormat::Stereo},
              {StemFormat::Mono, StemFormat::Stereo},
              {StemFormat::Surround51, StemFormat::Surround51},
              {StemFormat::Lcr, StemFormat::Lcr}}};
         const auto [input, output] = OneOf(kFormats);
-        Part part{input, output, OneOf(std::array{44100, 48000, 96000})};
-        const HostedProcess process(library.Group(), TypeOf(library, part), part.rate);
-        part.chunk = ChangedChunk(process, [&](int id, float) { return HeardSetting(id, random); });
-        part.audio = process.MakeChannels(kFrames);
-        for (std::vector<float>& channel : part.audio) {
+        Script script{input, output, OneOf(std::array{44100, 48000, 96000})};
+        const HostedProcess process(library.Group(), TypeOf(library, script), script.rate);
+        script.chunk = ChangedChunk(process, [&](int id, float) { return HeardSetting(id, random); });
+        script.audio = process.MakeChannels(kFrames);
+        for (std::vector<float>& channel : script.audio) {
             FillWith(channel, Feed::Noise, random);
         }
         for (int done = 0; done < kFrames;) {
-            part.blocks.push_back(std::min(Between(0, 2048), kFrames - done));
-            done += part.blocks.back();
+            script.blocks.push_back(std::min(Between(0, 2048), kFrames - done));
+            done += script.blocks.back();
         }
-        return part;
+        return script;
     }
 
-    /// What the part sounds like through `process`.
-    static Channels Play(const HostedProcess& process, const Part& part) {
-        Channels audio = part.audio;
-        EXPECT_EQ(process.LoadChunk(part.chunk), PlugInResult::Ok);
+    /// What the script sounds like through `process`.
+    static Channels Play(const HostedProcess& process, const Script& script) {
+        Channels audio = script.audio;
+        EXPECT_EQ(process.LoadChunk(script.chunk), PlugInResult::Ok);
         uint32_t position = 0;
-        for (const int frames : part.blocks) {
+        for (const int frames : script.blocks) {
             process.Render(audio, audio, static_cast<int>(position), frames, position);
             position += frames;
         }
@@ -77,12 +77,12 @@ TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEdito
     constexpr int kInstances = 4;
     constexpr int kWithEditors = 2;
     const PlugInLibrary library(PLUGIN_LIBRARY);
-    std::vector<Part> parts;
+    std::vector<Script> scripts;
     std::vector<Channels> alone;
     for (int i = 0; i < kInstances; ++i) {
-        parts.push_back(MakePart(library));
-        const HostedProcess process(library.Group(), TypeOf(library, parts.back()), parts.back().rate);
-        alone.push_back(Play(process, parts.back()));
+        scripts.push_back(MakeScript(library));
+        const HostedProcess process(library.Group(), TypeOf(library, scripts.back()), scripts.back().rate);
+        alone.push_back(Play(process, scripts.back()));
     }
 
     std::vector<std::unique_ptr<HostedProcess>> processes(kInstances);
@@ -95,11 +95,11 @@ TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEdito
     threads.reserve(kInstances);
     for (int i = 0; i < kInstances; ++i) {
         threads.emplace_back([&, i] {
-            processes[i] =
-                std::make_unique<HostedProcess>(library.Group(), TypeOf(library, parts[i]), parts[i].rate);
+            processes[i] = std::make_unique<HostedProcess>(library.Group(), TypeOf(library, scripts[i]),
+                                                           scripts[i].rate);
             made.count_down();
             shown.wait();
-            together[i] = Play(*processes[i], parts[i]);
+            together[i] = Play(*processes[i], scripts[i]);
             played.count_down();
             hidden.wait();
             processes[i].reset();
@@ -126,25 +126,25 @@ TEST_F(Library, InstancesOnThreadsOfTheirOwnSoundAsTheyDoAloneAlsoWithTheirEdito
     }
     for (int i = 0; i < kInstances; ++i) {
         EXPECT_TRUE(together[i] == alone[i]) << "instance " << i;
-        EXPECT_FALSE(alone[i] == parts[i].audio) << "the effect was at work in instance " << i;
+        EXPECT_FALSE(alone[i] == scripts[i].audio) << "the effect was at work in instance " << i;
     }
 }
 
 TEST_F(Library, LoadsAndUnloadsAgainAndAgainWithItsEditorOpenWhileItPlays) {
-    std::optional<Part> part;
+    std::optional<Script> script;
     std::optional<Channels> first;
     for (int round = 0; round < 4; ++round) {
         {
             const PlugInLibrary library(PLUGIN_LIBRARY);
-            if (!part) {
-                part = MakePart(library);
+            if (!script) {
+                script = MakeScript(library);
             }
-            const HostedProcess process(library.Group(), TypeOf(library, *part), part->rate);
+            const HostedProcess process(library.Group(), TypeOf(library, *script), script->rate);
             GraphicsPort port{window->Handle(), {}};
             process.Process().GetViewRect(&port.bounds);
             process.Process().SetViewPort(&port);
             Channels played;
-            std::thread audio([&] { played = Play(process, *part); });
+            std::thread audio([&] { played = Play(process, *script); });
             for (int tick = 0; tick < 5; ++tick) {
                 platform::RunEventLoopOnce(10);
             }
