@@ -86,13 +86,20 @@ protected:
                 const int id = static_cast<int>(random() % kProgramParameterCount);
                 const float value =
                     random() % 8 == 0 ? kWild[random() % kWild.size()] : static_cast<float>(random() % 5) / 4;
-                switch (random() % 8) {
+                switch (random() % 10) {
                     case 0:
                         process.LoadChunk(ChangedChunk(process, [&](int index, float old) {
                             return index % 3 == 0 ? static_cast<float>(random() % 5) / 4 : old;
                         }));
                         break;
                     case 1: process.SaveChunk(); break;
+                    case 2: {
+                        std::array<char, 32> name{};
+                        effect.getProgramName(name);
+                        effect.setProgramName("Host " + std::to_string(random() % 1000));
+                        break;
+                    }
+                    case 3: effect.setProgram(static_cast<int>(random() % 60)); break;
                     default: effect.setParameter(id, value);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
