@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <latch>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/EventLoop.h"
 #include "sdk/PlugInEntry.h"
 #include "support/FrameDriver.h"
+#include "support/Screen.h"
 
 namespace {
 
@@ -149,6 +151,11 @@ TEST_F(Library, LoadsAndUnloadsAgainAndAgainWithItsEditorOpenWhileItPlays) {
                 platform::RunEventLoopOnce(10);
             }
             audio.join();
+            // The editor has drawn: the window shows more than a few colours.
+            std::vector<uint32_t> shown = ScreenPixels(platform::ScreenRectOf(window->Handle()));
+            std::ranges::sort(shown);
+            EXPECT_GT(std::ranges::distance(shown.begin(), std::ranges::unique(shown).begin()), 100)
+                << "round " << round;
             process.Process().SetViewPort(nullptr);
             if (!first) {
                 first = played;
