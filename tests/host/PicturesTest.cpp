@@ -38,7 +38,7 @@ protected:
     static Picture Take(const LiveEditor& editor, const std::string& name,
                         const std::function<bool(const Picture&)>& condition) {
         EXPECT_TRUE(editor.ComesToShow(condition)) << name;
-        const Picture picture = editor.Look();
+        Picture picture = editor.Look();
         EXPECT_EQ(std::ranges::count_if(picture.pixels, IsPlaceholder), 0) << name;
         if (const char* pictures = std::getenv("PICTURES")) {
             picture.SavePng(std::string(pictures) + "/" + name + ".png");

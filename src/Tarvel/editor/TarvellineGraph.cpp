@@ -66,7 +66,7 @@ std::vector<VXUI::BgraPixel> Doubled(const VXUI::CBitmap& image) {
                                 3 * (at(nearX, nextY).*channel) + (at(nextX, nextY).*channel);
                 return static_cast<uint8_t>((sum + 8) / 16);
             };
-            doubled[static_cast<size_t>(y * 2 * width + x)] = {
+            doubled[(static_cast<size_t>(y) * 2 * width) + x] = {
                 mix(&VXUI::BgraPixel::blue), mix(&VXUI::BgraPixel::green), mix(&VXUI::BgraPixel::red),
                 mix(&VXUI::BgraPixel::alpha)};
         }

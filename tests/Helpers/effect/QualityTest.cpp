@@ -277,6 +277,7 @@ TEST_F(Quality, OneThreadAtATimeHoldsTheQualityLock) {
     };
     {
         std::vector<std::jthread> audio;
+        audio.reserve(kAudioThreads);
         for (int thread = 0; thread < kAudioThreads; ++thread) {
             audio.emplace_back([&] {
                 for (int attempt = 0; attempt < kAttempts; ++attempt) {
