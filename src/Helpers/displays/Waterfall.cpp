@@ -8,6 +8,7 @@
 #include "Helpers/controls/ColorDrawing.h"
 #include "Helpers/displays/ViewCanvas.h"
 #include "Helpers/displays/ZoomDrag.h"
+#include "toolkit/Renderer.h"
 
 VX_SOURCE_STAMP();
 
@@ -217,6 +218,10 @@ void CCompositeWaterfall::SetCompositeMode(Mode mode) {
 
 void CCompositeWaterfall::CacheTopLineInner(int line) {
     ColourRow(line, [this](float left, float right) { return Compress(LevelOf(left, right)); });
+}
+
+void CCompositeWaterfall::DrawLegend(VXUI::CDrawContext* /*context*/) {
+    VXUI::glSetColor(VXUI::kWhiteCColor);
 }
 
 float CCompositeWaterfall::LevelOf(float left, float right) const {

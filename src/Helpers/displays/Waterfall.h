@@ -92,6 +92,8 @@ public:
     /// Also clears the graph's values.
     void SetCompositeMode(Mode mode);
     void CacheTopLineInner(int line) override;
+    /// Leaves white as the colour for what the owner draws over it.
+    void DrawLegend(VXUI::CDrawContext* context) override;
 
 private:
     float LevelOf(float left, float right) const;
