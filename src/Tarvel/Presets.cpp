@@ -30,7 +30,7 @@ constexpr ParamValue Shape(Waveform shape) {
 }
 
 // On the frequency scale 0.3 is 163 Hz, 0.5 is 663 Hz, 0.7 is 2.7 kHz and 0.9 is 11 kHz. A focus that starts
-// at 0.26 or above keeps clear of the low bands that raise the level, at rates up to 96 kHz.
+// at 0.26 or above keeps every band high enough to be tuned, at rates up to 96 kHz; lower ones are left out.
 // clang-format off
 constexpr Preset kPresets[] = {
     {"Tickle my beats", {
@@ -179,7 +179,7 @@ constexpr Preset kPresets[] = {
     // A rotating speaker at its slow setting.
     {"Mo to St El Guit 3", {
         Set(IidWidth, 0.9), Bands(9), On(Dynamics), Set(IidFocusLower, 0.3), Set(IidFocusUpper, 0.72),
-        On(ItdEnabled), Set(ItdHighBound, 0.99), Set(ItdLowBound, 0.2), Set(ItdWidth, 0.5), Set(Acuity, 0.54),
+        On(ItdEnabled), Set(ItdHighBound, 0.99), Set(ItdLowBound, 0.2), Set(ItdWidth, 0.7), Set(Acuity, 0.54),
         Set(DynamicsSpeed, 0.95), Set(DynamicsDepth, 0.55), Shape(Waveform::Triangle)}},
     // Solo: spread by level alone, so that chords keep their tone.
     {"Piano 1", {

@@ -124,7 +124,6 @@ private:
         float fillMix;
         float linearWidth;
         float bypassMix;
-        float itdWidthAtStart;  ///< the dynamics swing round this
     };
 
     // Tarvel.cpp
@@ -153,7 +152,7 @@ private:
     Peaks ProcessBlock(float** inputs, float** outputs, int frames);
     Peaks ProcessRun(float** inputs, float** outputs, int offset, int frames);
     void StepGlides(const CallSettings& targets);
-    void StepDynamics(float itdWidthAtStart);
+    void StepDynamics();
     void EndSubBlock();
     void SetAutoTrim(const Peaks& measured);
     float GetLeftOutputGain() const;
@@ -187,6 +186,7 @@ private:
 
     Glide m_iidMix{0};
     Glide m_itdWidth{0};
+    Glide m_itdWidthBase{0};  ///< the ITD width without the dynamics, which swing round it
     Glide m_fillMix{1};
     Glide m_linearWidth{0.5f};
     Glide m_bypassMix{0};

@@ -59,7 +59,6 @@ ATarvel::CallSettings ATarvel::ReadCallSettings() const {
         .fillMix = IsOn(ItdEnabled) && IsOn(ItdFill) ? 1.0f : 0.0f,
         .linearWidth = IsOn(Mono) ? 0 : Value(LinearWidth),
         .bypassMix = IsOn(Bypass) ? 1.0f : 0.0f,
-        .itdWidthAtStart = m_itdWidth.Value(),
     };
 }
 
@@ -82,7 +81,7 @@ Peaks ATarvel::ProcessBlock(float** inputs, float** outputs, int frames) {
         }
 
         if (m_dynamicsStep.Fire()) {
-            StepDynamics(settings.itdWidthAtStart);
+            StepDynamics();
         }
         if (m_subBlockEnd.Fire()) {
             EndSubBlock();
@@ -117,6 +116,7 @@ Peaks ATarvel::ProcessRun(float** inputs, float** outputs, int offset, int frame
 void ATarvel::StepGlides(const CallSettings& targets) {
     m_iidMix.StepToward(targets.iidMix);
     m_itdWidth.StepToward(targets.itdWidth);
+    m_itdWidthBase.StepToward(targets.itdWidth);
     m_fillMix.StepToward(targets.fillMix);
     m_linearWidth.StepToward(targets.linearWidth);
     m_bypassMix.StepToward(targets.bypassMix);
@@ -124,7 +124,7 @@ void ATarvel::StepGlides(const CallSettings& targets) {
     m_bands.StepTowardPlan();
 }
 
-void ATarvel::StepDynamics(float itdWidthAtStart) {
+void ATarvel::StepDynamics() {
     m_lfo.Advance(m_fDynamicsRate * BandSet::kWeightRampFrames / getSampleRate(),
                   static_cast<Waveform>(ValueToIndex(Value(DynamicsShape), kShapeCount)));
     m_dynamicsDepth.StepToward(m_bands.IsSettled() && IsOn(Dynamics) ? Value(DynamicsDepth) : 0);
@@ -141,7 +141,7 @@ void ATarvel::StepDynamics(float itdWidthAtStart) {
     }
 
     const float swing = 1 + kItdSwing * m_lfo.ValueAt(0);
-    m_itdWidth.JumpTo(std::min(itdWidthAtStart * swing, 1.0f));
+    m_itdWidth.JumpTo(std::min(m_itdWidthBase.Value() * swing, 1.0f));
     m_splitDelay.SetTargetDelay(Truncate(swing * m_fItdDelay));
 }
 

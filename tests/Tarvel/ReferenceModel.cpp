@@ -54,7 +54,6 @@ void ReferenceModel::Process(std::vector<float>& left, std::vector<float>& right
     linearTarget = On(7) ? 0 : V(2);
     itdTarget = On(14) ? V(17) : 0;
     fillTarget = On(26) && On(14) ? 1 : 0;
-    itdBase = itdWidth;
     shiftLine.SetDelay(static_cast<int>(V(4) * 1024));
 
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -141,6 +140,7 @@ void ReferenceModel::GlideStep() {
     GlideTo(iidMix, iidTarget);
     GlideTo(linearWidth, linearTarget);
     GlideTo(itdWidth, itdTarget);
+    GlideTo(itdBase, itdTarget);
     GlideTo(fillMix, fillTarget);
     if (lineA.GetDelay() != targetDelay && fadeStep == 0) {
         lineB = lineA;
@@ -213,6 +213,7 @@ void ReferenceModel::TuneSlot(int slot, int band) {
         if (frequency < 0.0012f) {
             reject.MixWithIdentity(0);
             pass.MixWithIdentity(0);
+            pass.SetA(0, 0);  // silent, and keeps its history as any new design does
         }
     };
     Slot& s = slots[slot];

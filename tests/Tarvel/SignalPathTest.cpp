@@ -156,14 +156,57 @@ TEST_F(SignalPath, ABandAddedWhileIidIsOffSoundsOnceItIsOn) {
     EXPECT_GT(Lean(rig, ATarvel::ParamToFrequency(0.7f)), 25);
 }
 
-TEST_F(SignalPath, TheFirstBandTooLowToTuneDoublesBothChannels) {
-    Rig rig;
-    rig.Set({{IidResolution, 0}, {IidFocusUpper, 0.1f}});
+/// Output over input, in dB, of centred pink noise, once the effect has settled on `changes`.
+Stereo PinkNoiseGain(float rate, std::initializer_list<Change> changes) {
+    Rig rig(rate);
+    rig.Set(changes);
     rig.Settle();
-    const Audio input = StereoNoise(4096);
+    const Audio input = Centred(signals::PinkNoise(1 << 16));
     const Audio output = rig.Play(input);
-    EXPECT_NEAR(Db(Rms(output.left) / Rms(input.left)), 6.02, 0.01);
-    EXPECT_NEAR(Db(Rms(output.right) / Rms(input.right)), 6.02, 0.01);
+    return {static_cast<float>(Db(Rms(output.left) / Rms(input.left))),
+            static_cast<float>(Db(Rms(output.right) / Rms(input.right)))};
+}
+
+// A band too low to tune is left out: it must not add the signal once more.
+TEST_F(SignalPath, BandsTooLowToTuneLeaveTheLevelAsItIsAtAnyRate) {
+    struct Case {
+        const char* what;
+        std::initializer_list<Change> changes;
+        float tolerance;  // dB
+    };
+    const std::array cases{
+        Case{"the defaults", {}, 1.2f},
+        Case{"the focus band at the bottom",
+             {{IidFocusLower, 0}, {IidFocusUpper, 0}, {IidLowBound, 0}, {IidResolution, 1}},
+             0.01f},
+        Case{"one band, below the lowest", {{IidResolution, 0}, {IidFocusUpper, 0.1f}}, 0.01f},
+    };
+    for (const Case& c : cases) {
+        for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+            const Stereo gain = PinkNoiseGain(rate, c.changes);
+            EXPECT_NEAR(gain.left, 0, c.tolerance) << c.what << " at " << rate << " Hz";
+            EXPECT_NEAR(gain.right, gain.left, c.tolerance / 2) << c.what << " at " << rate << " Hz";
+        }
+    }
+}
+
+// The host chooses the block length; the sound must not depend on it.
+TEST_F(SignalPath, SoundsTheSameInBlocksOfAnyLength) {
+    const auto rate = 44100;
+    const Audio input = Centred(signals::PinkNoise(5 * rate));
+    const auto render = [&](int blockLength) {
+        Rig rig;
+        SwitchEverythingOn(rig);
+        rig.Set({{ItdWidth, 0.4f}, {DynamicsDepth, 1}, {DynamicsSpeed, 1}});
+        const Audio output = rig.Play(input, blockLength);
+        return Audio{{output.left.end() - rate, output.left.end()},
+                     {output.right.end() - rate, output.right.end()}};
+    };
+    const Audio reference = render(4096);
+    for (const int blockLength : {32, 509}) {
+        const Audio output = render(blockLength);
+        EXPECT_LT(Db(Difference(output, reference) / std::ranges::max(reference.left)), -80) << blockLength;
+    }
 }
 
 TEST_F(SignalPath, NanAndInfinityCountAsSilence) {

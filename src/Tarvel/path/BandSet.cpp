@@ -204,16 +204,17 @@ void BandSet::Tune(Slot& slot, BandTuning tuning) {
     NeutraliseLowBandFilters(slot);
 }
 
-// A band-pass that lets everything through adds the whole input to its channel once more: some 6 dB for
-// the first. Stored settings rely on that level.
+// Too low a band is left out of the sound: its notches pass the signal and its band-passes add nothing.
+// A band-pass that let everything through would add the whole input once more for each such band.
 void BandSet::NeutraliseLowBandFilters(Slot& slot) {
     constexpr SectionCoefficients kPassThrough;
+    constexpr SectionCoefficients kSilence{.a0 = 0};
     if (slot.tuning.toRight < kLowestBandFrequency) {
         slot.filters.TuneLane(kRejectLeft, kPassThrough);
-        slot.filters.TuneLane(kPassRight, kPassThrough);
+        slot.filters.TuneLane(kPassRight, kSilence);
     }
     if (slot.tuning.toLeft < kLowestBandFrequency) {
         slot.filters.TuneLane(kRejectRight, kPassThrough);
-        slot.filters.TuneLane(kPassLeft, kPassThrough);
+        slot.filters.TuneLane(kPassLeft, kSilence);
     }
 }
