@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,10 +19,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "vexmo/settings.ini";
 constexpr const char* kDefaultMachineFolders = "/etc/xdg";
+// What a new file gets, under the umask.
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kFileModeBits = 07777;
 
 class Descriptor {
 public:
-    Descriptor(const fs::path& path, int flags) : m_number(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    Descriptor(const fs::path& path, int flags, mode_t mode = 0)
+        : m_number(open(path.c_str(), flags | O_CLOEXEC, mode)) {}
     ~Descriptor() {
         if (m_number >= 0) {
             close(m_number);
@@ -29,7 +35,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
-    /// Negative when the file did not open; every system call then fails.
+    /// Negative when the file did not open (errno tells why); every system call then fails.
     int Number() const { return m_number; }
 
 private:
@@ -68,10 +74,20 @@ std::optional<SettingsText> Load(const fs::path& file) {
     return SettingsText(text.str());
 }
 
+// The new file gets the old one's mode, and its owner where the process may give it away; a file that is
+// new gets the usual mode under the umask. The draft is never more open than the old file, not even before
+// its mode is set, since a descriptor opened meanwhile could read whatever is written later.
 bool Replace(const fs::path& file, const std::string& text) {
     const fs::path draft = file.string() + ".new";
-    const Descriptor out(draft, O_WRONLY | O_CREAT | O_TRUNC);
-    const bool done = write(out.Number(), text.data(), text.size()) == std::ssize(text) &&
+    struct stat old {};
+    const bool existed = stat(file.c_str(), &old) == 0;
+    // A draft that a write cut short left behind has a mode of its own.
+    unlink(draft.c_str());
+    const Descriptor out(draft, O_WRONLY | O_CREAT | O_EXCL,
+                         existed ? old.st_mode & kFileModeBits : kNewFileMode);
+    const bool owned = !existed || fchown(out.Number(), old.st_uid, old.st_gid) == 0 || errno == EPERM;
+    const bool done = owned && (!existed || fchmod(out.Number(), old.st_mode & kFileModeBits) == 0) &&
+                      write(out.Number(), text.data(), text.size()) == std::ssize(text) &&
                       fsync(out.Number()) == 0 && rename(draft.c_str(), file.c_str()) == 0;
     if (!done) {
         unlink(draft.c_str());

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,11 @@ protected:
     }
     static std::optional<StoredValue> Read(const std::string& name) {
         return ReadSetting(SettingsOwner::User, "s", name);
+    }
+    static struct stat StatusOf(const fs::path& path) {
+        struct stat status {};
+        EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+        return status;
     }
 
     TempFolder home;
@@ -95,6 +101,46 @@ TEST_F(SettingsFile, ProcessesThatWriteAtOnceAllKeepTheirValuesAndReadersNeverSe
     for (int i = 0; i < kWriters * kValuesEach; ++i) {
         EXPECT_EQ(Read(std::to_string(i)), StoredValue(i));
     }
+}
+
+TEST_F(SettingsFile, ARewriteKeepsTheFilesModeAndANewFileTakesTheUmask) {
+    const mode_t earlier = umask(027);
+    ASSERT_TRUE(WriteSetting("s", "a", 1));
+    EXPECT_EQ(StatusOf(home / "vexmo/settings.ini").st_mode & 07777, 0640u);
+    for (const mode_t mode : {0600, 0604, 0664}) {
+        fs::permissions(home / "vexmo/settings.ini", static_cast<fs::perms>(mode));
+        ASSERT_TRUE(WriteSetting("s", "a", static_cast<int>(mode)));
+        EXPECT_EQ(StatusOf(home / "vexmo/settings.ini").st_mode & 07777, mode) << std::oct << mode;
+    }
+    umask(earlier);
+    EXPECT_EQ(Read("a"), StoredValue(0664));
+}
+
+TEST_F(SettingsFile, ARewriteKeepsTheFilesOwnerWhereTheProcessMayGiveItAway) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged process may give a file away, or take another's";
+    }
+    constexpr uid_t kSomeoneElse = 65534;
+    const fs::path file = home / "vexmo/settings.ini";
+    Put(home.Path(), "[s]\na = 1\n");
+    ASSERT_EQ(chown(file.c_str(), kSomeoneElse, kSomeoneElse), 0);
+    ASSERT_TRUE(WriteSetting("s", "a", 2));
+    EXPECT_EQ(StatusOf(file).st_uid, kSomeoneElse);
+    EXPECT_EQ(StatusOf(file).st_gid, kSomeoneElse);
+
+    // Someone else may not give it back, and so writes it as their own.
+    ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
+    fs::permissions(home.Path(), fs::perms::all);
+    fs::permissions(home / "vexmo", fs::perms::all);
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(setgid(kSomeoneElse) == 0 && setuid(kSomeoneElse) == 0 && WriteSetting("s", "a", 3) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Read("a"), StoredValue(3));
+    EXPECT_EQ(StatusOf(file).st_uid, kSomeoneElse);
 }
 
 }  // namespace
