@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "vexmo/settings.ini";
 constexpr const char* kDefaultMachineFolders = "/etc/xdg";
+// As many as the system itself follows in one path.
+constexpr int kMostLinks = 40;
 // What a new file gets, under the umask.
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kFileModeBits = 07777;
@@ -74,6 +76,28 @@ std::optional<SettingsText> Load(const fs::path& file) {
     return SettingsText(text.str());
 }
 
+// Where a write to `path` lands: at the end of its links, resolved as the system resolves them, whether or
+// not the file there exists yet. Nothing when the links go round.
+std::optional<fs::path> ThroughLinks(fs::path path) {
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0) {
+            return errno == ENOENT ? std::optional(path) : std::nullopt;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::error_code error;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            return std::nullopt;
+        }
+        // A relative target starts from the link's folder; an absolute one replaces the path.
+        path = path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
 // The new file gets the old one's mode, and its owner where the process may give it away; a file that is
 // new gets the usual mode under the umask. The draft is never more open than the old file, not even before
 // its mode is set, since a descriptor opened meanwhile could read whatever is written later.
@@ -112,22 +136,25 @@ bool WriteSetting(std::string_view section, std::string_view name, const StoredV
     if (files.empty()) {
         return false;
     }
-    // A file that the user has linked elsewhere stays linked.
     std::error_code ignored;
-    const fs::path file = fs::weakly_canonical(files.front(), ignored);
-    fs::create_directories(file.parent_path(), ignored);
+    fs::create_directories(files.front().parent_path(), ignored);
+    // A file that the user has linked elsewhere stays linked, even while its target does not exist yet.
+    const auto file = ThroughLinks(files.front());
+    if (!file) {
+        return false;
+    }
 
     // The folder carries the lock, because every write replaces the file.
-    const Descriptor folder(file.parent_path(), O_RDONLY | O_DIRECTORY);
+    const Descriptor folder(file->parent_path(), O_RDONLY | O_DIRECTORY);
     if (TEMP_FAILURE_RETRY(flock(folder.Number(), LOCK_EX)) != 0) {
         return false;
     }
-    auto settings = Load(file);
+    auto settings = Load(*file);
     if (!settings) {
         return false;
     }
     settings->Set(section, name, value);
-    return Replace(file, settings->Text());
+    return Replace(*file, settings->Text());
 }
 
 }  // namespace platform

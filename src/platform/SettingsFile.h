@@ -12,8 +12,8 @@ enum class SettingsOwner { User, Machine };
 std::optional<StoredValue> ReadSetting(SettingsOwner owner, std::string_view section, std::string_view name);
 
 /// Changes one value in the user's file, in one step, and keeps what other processes write meanwhile.
-/// The file keeps its mode and, where the process may give it away, its owner. False when the file stays as
-/// it was.
+/// The file keeps its mode and, where the process may give it away, its owner; a link stays a link and is
+/// written through, even to a target that does not exist yet. False when the file stays as it was.
 bool WriteSetting(std::string_view section, std::string_view name, const StoredValue& value);
 
 }  // namespace platform

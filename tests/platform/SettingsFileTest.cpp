@@ -143,4 +143,48 @@ TEST_F(SettingsFile, ARewriteKeepsTheFilesOwnerWhereTheProcessMayGiveItAway) {
     EXPECT_EQ(StatusOf(file).st_uid, kSomeoneElse);
 }
 
+TEST_F(SettingsFile, AWriteGoesThroughLinksToATargetThatNeedNotExistYet) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<fs::path, fs::path>> links;  ///< in vexmo/, from settings.ini on
+        bool targetExists;
+        bool written;
+    };
+    const fs::path target = home / "elsewhere/target.ini";
+    const Case cases[] = {
+        {"to a file", {{"settings.ini", target}}, true, true},
+        {"to no file yet", {{"settings.ini", target}}, false, true},
+        {"relative", {{"settings.ini", "../elsewhere/target.ini"}}, false, true},
+        {"a chain",
+         {{"settings.ini", "step.ini"},
+          {"step.ini", "../elsewhere/step.ini"},
+          {"../elsewhere/step.ini", "target.ini"}},
+         false,
+         true},
+        {"into a missing folder", {{"settings.ini", home / "missing/target.ini"}}, false, false},
+        {"round in a loop", {{"settings.ini", "step.ini"}, {"step.ini", "settings.ini"}}, false, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* folder : {"vexmo", "elsewhere"}) {
+            fs::remove_all(home / folder);
+            fs::create_directories(home / folder);
+        }
+        if (c.targetExists) {
+            std::ofstream(target) << "[s]\nb = 3\n";
+        }
+        for (const auto& [from, to] : c.links) {
+            fs::create_symlink(to, home / "vexmo" / from);
+        }
+        EXPECT_EQ(WriteSetting("s", "a", 1), c.written) << c.what;
+        for (const auto& [from, to] : c.links) {
+            std::error_code noLink;
+            EXPECT_EQ(fs::read_symlink(home / "vexmo" / from, noLink), to) << c.what << ": " << from;
+        }
+        EXPECT_EQ(Read("a"), c.written ? std::optional(StoredValue(1)) : std::nullopt) << c.what;
+        EXPECT_EQ(Read("b"), c.targetExists ? std::optional(StoredValue(3)) : std::nullopt) << c.what;
+        EXPECT_EQ(fs::exists(target), c.written) << c.what;
+        EXPECT_FALSE(fs::exists(home / "missing")) << c.what;
+    }
+}
+
 }  // namespace
