@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
+#include "platform/DebugOutput.h"
 #include "platform/SpecialFolder.h"
 
 namespace platform {
@@ -19,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "vexmo/settings.ini";
 constexpr const char* kDefaultMachineFolders = "/etc/xdg";
+// Far more than options need: a larger file is damaged or not ours, and is never read whole.
+constexpr size_t kLargestFile = 1 << 20;
 // As many as the system itself follows in one path.
 constexpr int kMostLinks = 40;
 // What a new file gets, under the umask.
@@ -60,20 +65,45 @@ std::vector<fs::path> FilesOf(SettingsOwner owner) {
     return files;
 }
 
-// A missing file is an empty one. One that cannot be read is nothing, so that it is never replaced.
-std::optional<SettingsText> Load(const fs::path& file) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(file, error);
-    if (error) {
-        return error == std::errc::no_such_file_or_directory ? std::optional(SettingsText("")) : std::nullopt;
+// Told once for each file and reason, since every query reads the files again.
+void ReportLeftAlone(const fs::path& file, std::string_view why) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    const std::string line = "Settings: " + file.string() + " " + std::string(why) + "\r\n";
+    const std::scoped_lock hold(lock);
+    if (told.insert(line).second) {
+        DebugOutput(line);
     }
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    // Streamed to its end: another process may have put a new file in place since the size was taken.
-    if (size > 0 && !(text << stream.rdbuf())) {
+}
+
+// A missing file is an empty one. One that cannot be read, or should not be, is nothing, so that it is never
+// replaced.
+std::optional<SettingsText> Load(const fs::path& file) {
+    // Without waiting for a writer, should the path name a FIFO.
+    const Descriptor in(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (in.Number() < 0) {
+        return errno == ENOENT ? std::optional(SettingsText("")) : std::nullopt;
+    }
+    struct stat status {};
+    if (fstat(in.Number(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        ReportLeftAlone(file, "is not a regular file: its values read as missing, and it is left alone.");
         return std::nullopt;
     }
-    return SettingsText(text.str());
+    if (static_cast<uintmax_t>(status.st_size) <= kLargestFile) {
+        std::string text;
+        text.reserve(static_cast<size_t>(status.st_size));
+        std::array<char, 16384> chunk{};
+        // To its end, which lies further than its size said when it grows meanwhile, but never far past.
+        while (text.size() <= kLargestFile) {
+            const ssize_t count = TEMP_FAILURE_RETRY(read(in.Number(), chunk.data(), chunk.size()));
+            if (count <= 0) {
+                return count == 0 ? std::optional(SettingsText(text)) : std::nullopt;
+            }
+            text.append(chunk.data(), static_cast<size_t>(count));
+        }
+    }
+    ReportLeftAlone(file, "is larger than 1 MiB: its values read as missing, and it is left alone.");
+    return std::nullopt;
 }
 
 // Where a write to `path` lands: at the end of its links, resolved as the system resolves them, whether or
@@ -154,7 +184,13 @@ bool WriteSetting(std::string_view section, std::string_view name, const StoredV
         return false;
     }
     settings->Set(section, name, value);
-    return Replace(*file, settings->Text());
+    const std::string text = settings->Text();
+    // Written, it would read as missing values.
+    if (text.size() > kLargestFile) {
+        ReportLeftAlone(*file, "would grow past 1 MiB with this value: it is left as it was.");
+        return false;
+    }
+    return Replace(*file, text);
 }
 
 }  // namespace platform

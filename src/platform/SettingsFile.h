@@ -4,6 +4,8 @@
 
 // Options that outlive the process, in vexmo/settings.ini under $XDG_CONFIG_HOME (the user's) and under
 // $XDG_CONFIG_DIRS (the machine's). Every call goes to the disk, so none belongs on the audio thread.
+// A file larger than 1 MiB, or a path that is not a regular file, holds no values and is never written; the
+// debug output says so once.
 namespace platform {
 
 enum class SettingsOwner { User, Machine };

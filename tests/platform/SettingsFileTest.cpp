@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "platform/SettingsFile.h"
 #include "support/TempFolder.h"
@@ -14,6 +17,8 @@ namespace {
 using namespace platform;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+
+constexpr size_t kLargestFile = 1 << 20;
 
 class SettingsFile : public testing::Test {
 protected:
@@ -185,6 +190,58 @@ TEST_F(SettingsFile, AWriteGoesThroughLinksToATargetThatNeedNotExistYet) {
         EXPECT_EQ(fs::exists(target), c.written) << c.what;
         EXPECT_FALSE(fs::exists(home / "missing")) << c.what;
     }
+}
+
+TEST_F(SettingsFile, AFileOfOneMebibyteIsReadButNoWriteTakesItPast) {
+    const std::string start = "[s]\na = 1\n";
+    Put(home.Path(), start + std::string(kLargestFile - start.size() - 1, 'x') + "\n");
+    EXPECT_EQ(Read("a"), StoredValue(1));
+    EXPECT_TRUE(WriteSetting("s", "a", 2));
+    EXPECT_FALSE(WriteSetting("s", "a", 10));
+    EXPECT_EQ(Read("a"), StoredValue(2));
+    EXPECT_EQ(fs::file_size(home / "vexmo/settings.ini"), kLargestFile);
+}
+
+TEST_F(SettingsFile, AFileTooLargeOrNoFileAtAllHoldsNoValuesIsLeftAloneAndIsToldOfOnce) {
+    const std::string start = "[s]\na = 1\n";
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"one byte past 1 MiB",
+         [&](const fs::path& file) {
+             std::ofstream(file) << start << std::string(kLargestFile - start.size() + 1, 'x');
+         }},
+        {"of 200 MB",
+         [&](const fs::path& file) {
+             std::ofstream(file) << start;
+             fs::resize_file(file, 200'000'000);
+         }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+    };
+    setenv("VEXMO_DEBUG", "1", 1);
+    for (const auto& [what, make] : cases) {
+        // A folder of its own, since a file is told of once in the process.
+        const fs::path folder = home / what;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        fs::create_directories(folder / "vexmo");
+        const fs::path file = folder / "vexmo/settings.ini";
+        make(file);
+        const struct stat before = StatusOf(file);
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read("a"), std::nullopt) << what;
+        EXPECT_FALSE(WriteSetting("s", "a", 2)) << what;
+        EXPECT_EQ(Read("a"), std::nullopt) << what;
+        const std::string told = testing::internal::GetCapturedStderr();
+
+        EXPECT_THAT(told, testing::StartsWith("Settings: " + file.string() + " ")) << what;
+        EXPECT_EQ(std::ranges::count(told, '\n'), 1) << what << ": " << told;
+        const struct stat after = StatusOf(file);
+        const auto identity = [](const struct stat& s) {
+            return std::tuple(s.st_ino, s.st_mode, s.st_size, s.st_mtim.tv_sec, s.st_mtim.tv_nsec);
+        };
+        EXPECT_EQ(identity(after), identity(before)) << what;
+    }
+    unsetenv("VEXMO_DEBUG");
 }
 
 }  // namespace
