@@ -42,8 +42,9 @@ TEST(SourceStamps, AreAppendedNewestFirstInWholeLines) {
         };
         EXPECT_EQ(listedIn(both.size() + 1), both);
         EXPECT_EQ(listedIn(both.size()), "Built:\tnewer\r\n");
-        EXPECT_THAT(listedIn(1 << 16),
-                    testing::ContainsRegex("Text.cpp:\t\tcompiled[0-9:]{8} .*,\tlast modified "));
+        EXPECT_THAT(
+            listedIn(1 << 16),
+            testing::ContainsRegex("\tHelpers/base/Text\\.cpp:\t\tcompiled[0-9:]{8} .*,\tlast modified "));
     });
 }
 
