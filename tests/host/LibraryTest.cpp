@@ -2,11 +2,15 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iterator>
 
 #include "host/Insert.h"
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -32,6 +36,25 @@ TEST(Library, ExportsTheFourEntryPointsAndNothingElse) {
         names.erase(names.find(name), name.size() + 1);
     }
     EXPECT_EQ(names, "");
+}
+
+TEST(Library, NeitherItNorTheHostHoldsAPathOfOurSources) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers store the names of the sources they check";
+#endif
+    const TempFolder temp;
+    for (const std::string program : {PLUGIN_LIBRARY, HOST_PROGRAM}) {
+        // Debug information may name the sources for a debugger; the program itself must not.
+        const std::filesystem::path stripped = temp / "stripped";
+        ASSERT_EQ(
+            std::system(("objcopy --strip-debug '" + program + "' '" + stripped.string() + "'").c_str()), 0);
+        std::ifstream file(stripped, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_FALSE(bytes.empty()) << program;
+        // Absolute or relative to the build, every such path runs through src/.
+        const size_t at = bytes.find("/src/");
+        EXPECT_EQ(at, std::string::npos) << program << ": " << bytes.c_str() + bytes.rfind('\0', at) + 1;
+    }
 }
 
 TEST(Library, UnloadsAfterUseAndSoundsTheSameWhenLoadedAgain) {

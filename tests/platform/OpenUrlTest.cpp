@@ -1,15 +1,41 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "platform/OpenUrl.h"
 #include "support/RealInput.h"
 #include "support/TempFolder.h"
 
+namespace {
+
+// The processes, finished or not, whose parent this one is. Earlier tests may have left a display server.
+std::set<std::string> Children() {
+    std::set<std::string> children;
+    const std::string self = std::to_string(getpid());
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::string stat;
+        std::getline(std::ifstream(process.path() / "stat"), stat);
+        // After the name in parentheses come the state and the parent.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::string state;
+        std::string parent;
+        if (fields >> state >> parent && parent == self) {
+            children.insert(process.path().filename());
+        }
+    }
+    return children;
+}
+
+}  // namespace
+
 TEST(OpenUrl, HandsTheAddressUntouchedToTheDesktopAndLeavesNoChild) {
+    const std::set<std::string> children = Children();
     const TempFolder folder;
     const std::string path = getenv("PATH");
     setenv("PATH", (folder / "").c_str(), 1);
@@ -28,5 +54,5 @@ TEST(OpenUrl, HandsTheAddressUntouchedToTheDesktopAndLeavesNoChild) {
     EXPECT_TRUE(
         PumpUntil([&] { return std::getline(std::ifstream(folder / "xdg-open.log"), logged).good(); }));
     EXPECT_EQ(logged, "1:" + url);
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(Children(), children);
 }

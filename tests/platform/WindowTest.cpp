@@ -10,6 +10,7 @@
 #include "platform/EditField.h"
 #include "platform/EventLoop.h"
 #include "platform/PopupMenu.h"
+#include "support/FreshProcess.h"
 
 using namespace platform;
 using testing::Each;
@@ -38,17 +39,20 @@ using Windows = WindowFixture;
 }  // namespace
 
 TEST(NoDisplay, EveryServiceDeclines) {
-    unsetenv("DISPLAY");
-    EXPECT_FALSE(HasDisplay());
-    EXPECT_FALSE(Window::CreateTopLevel("Test", 10, 10, {}));
-    EXPECT_FALSE(Window::CreateChild(nullptr, {}));
-    EXPECT_FALSE(EditField::Create(nullptr, {}, "", {}, {}));
-    EXPECT_TRUE(DescribePixelFormats().empty());
-    EXPECT_FALSE(IsWindowThread());
-    EXPECT_FALSE(SetClipboardText("text"));
-    EXPECT_FALSE(RunPopupMenu(nullptr, {}, {{.text = "One"}}));
-    EXPECT_EQ(ReadPointer().buttons, 0);
-    WaitInModalLoop();
+    // Once a window has been opened, the connection to the display lasts as long as the process.
+    InAFreshProcess([] {
+        unsetenv("DISPLAY");
+        EXPECT_FALSE(HasDisplay());
+        EXPECT_FALSE(Window::CreateTopLevel("Test", 10, 10, {}));
+        EXPECT_FALSE(Window::CreateChild(nullptr, {}));
+        EXPECT_FALSE(EditField::Create(nullptr, {}, "", {}, {}));
+        EXPECT_TRUE(DescribePixelFormats().empty());
+        EXPECT_FALSE(IsWindowThread());
+        EXPECT_FALSE(SetClipboardText("text"));
+        EXPECT_FALSE(RunPopupMenu(nullptr, {}, {{.text = "One"}}));
+        EXPECT_EQ(ReadPointer().buttons, 0);
+        WaitInModalLoop();
+    });
 }
 
 TEST_F(Windows, KnowTheirParentsPlacesAndSizes) {

@@ -8,7 +8,7 @@
 
 /// Another program, in a process of its own, with a small green window at `kArea` of the screen. A drag that
 /// starts in its upper half carries `upper`, one from its lower half `lower`, each as a selection of type
-/// text. Make it before this process connects to the display.
+/// text. It shows on the display of `UseVirtualDisplay`.
 class DragSource {
 public:
     static constexpr platform::Rect kArea{700, 100, 50, 50};

@@ -153,6 +153,9 @@ TEST(FrameWindow, RealMouseAndKeysReachTheViews) {
         ui.Frame()->setFocusView(view);
     };
     const platform::WindowHandle window = ui.Frame()->getWindow();
+    // In from outside, wherever an earlier test left the pointer: a move within the window that a press
+    // follows at once reaches it only as the press.
+    SendInput(MoveTo(window, {300, 200}));
     SendInputSteps({
         {MoveTo(window, {20, 30}) + "keydown ctrl mousedown 1"},
         {MoveTo(window, {40, 55}),

@@ -24,10 +24,8 @@ constexpr BarColumns kLoneBars{4, 9, 7};
 constexpr BarColumns kInnerBars{10, 9, 7};
 constexpr BarColumns kOuterBars{4, 24, 4};
 
-/// A label keeps this far from the one drawn before it.
+/// A label is drawn only more than this far from the one drawn before it.
 constexpr int kLabelDistance = 10;
-/// And at least this far from every other, so that no two ever touch. Upright, that is a text's height.
-constexpr int kVerticalLabelClearance = 8;
 
 /// How far labels may lie before the scale's start, and how far they stay from its end.
 struct LabelMargins {
@@ -122,12 +120,8 @@ std::vector<CLevelMeter::ScaleLabel> CLevelMeter::ScaleLabels() const {
     const auto offer = [&](float db) {
         const int row = LevelToPixel(db - m_fKOffset, false);
         const bool beforeEnd = row < m_nScaleEnd - margins.beforeEnd;
-        // The run down from a K scale's 0 starts next to the top, and so shows the 0 when it fits.
-        const int clearance = IsVertical() ? kVerticalLabelClearance : kLabelDistance + 1;
-        const bool hasRoom = (labels.empty() || std::abs(labels.back().row - row) > kLabelDistance) &&
-                             std::ranges::all_of(labels, [&](const ScaleLabel& label) {
-                                 return std::abs(label.row - row) >= clearance;
-                             });
+        // Only the last one counts: the run down from a K scale's 0 starts again below the top.
+        const bool hasRoom = labels.empty() || std::abs(labels.back().row - row) > kLabelDistance;
         if (beforeEnd && hasRoom && row >= m_nScaleStart - margins.beforeStart) {
             std::array<char, 16> text;
             labels.push_back(

@@ -5,7 +5,18 @@
 
 namespace {
 
-TEST(Assert, ASiteThatKeepsFailingIsReportedOnceUntilAnotherFails) {
+// The reporter remembers the site that it reported last, from test to test: each starts after another one.
+class Assert : public testing::Test {
+protected:
+    void SetUp() override {
+        const MessageLog unseen;
+        AssertionFailed("", 0, "", kNoTestsSite);
+    }
+
+    static constexpr char kNoTestsSite[] = "no test's site";
+};
+
+TEST_F(Assert, ASiteThatKeepsFailingIsReportedOnceUntilAnotherFails) {
     MessageLog log;
     const auto isSmall = [](int count) { return VX_ASSERT_IN("Table::Add", count < 200); };
 
@@ -23,7 +34,7 @@ TEST(Assert, ASiteThatKeepsFailingIsReportedOnceUntilAnotherFails) {
     EXPECT_EQ(log.entries[1].text.size(), 1023u);
 }
 
-TEST(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
+TEST_F(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
     int boxes = 0;
     platform::ReplaceMessageBox([&](const platform::Message&) {
         ++boxes;
@@ -41,7 +52,7 @@ TEST(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
     EXPECT_EQ(boxes, 2);
 }
 
-TEST(Assert, WithoutADisplayTheReportGoesToStderr) {
+TEST_F(Assert, WithoutADisplayTheReportGoesToStderr) {
     testing::internal::CaptureStderr();
     AssertionFailed("Table.cpp", 7, "Table::Add", "count < 200");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

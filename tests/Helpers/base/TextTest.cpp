@@ -5,6 +5,7 @@
 
 #include "Helpers/base/SourceStamp.h"
 #include "Helpers/base/Text.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -25,22 +26,26 @@ TEST(Text, TheStaticBufferIsBoundedAndMayBeItsOwnArgument) {
 }
 
 TEST(SourceStamps, AreAppendedNewestFirstInWholeLines) {
-    static CSourceStamp older;
-    static CSourceStamp newer;
-    RegisterSourceStamp(&older, "older");
-    RegisterSourceStamp(&newer, "newer");
+    // A stamp is registered once in a process, and stays.
+    InAFreshProcess([] {
+        static CSourceStamp older;
+        static CSourceStamp newer;
+        RegisterSourceStamp(&older, "older");
+        RegisterSourceStamp(&newer, "newer");
 
-    const std::string both = "Built:\tnewer\r\n\tolder\r\n";
-    const auto listedIn = [](size_t size) {
-        std::string buffer = "Built:";
-        buffer.resize(size);
-        FormatSourceStamps(buffer);
-        return std::string(TextOf(buffer));
-    };
-    EXPECT_EQ(listedIn(both.size() + 1), both);
-    EXPECT_EQ(listedIn(both.size()), "Built:\tnewer\r\n");
-    EXPECT_THAT(listedIn(1 << 16),
-                testing::ContainsRegex("Text.cpp:\t\tcompiled[0-9:]{8} .*,\tlast modified "));
+        const std::string both = "Built:\tnewer\r\n\tolder\r\n";
+        const auto listedIn = [](size_t size) {
+            std::string buffer = "Built:";
+            buffer.resize(size);
+            FormatSourceStamps(buffer);
+            return std::string(TextOf(buffer));
+        };
+        EXPECT_EQ(listedIn(both.size() + 1), both);
+        EXPECT_EQ(listedIn(both.size()), "Built:\tnewer\r\n");
+        EXPECT_THAT(
+            listedIn(1 << 16),
+            testing::ContainsRegex("\tHelpers/base/Text\\.cpp:\t\tcompiled[0-9:]{8} .*,\tlast modified "));
+    });
 }
 
 }  // namespace

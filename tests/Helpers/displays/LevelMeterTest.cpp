@@ -278,6 +278,48 @@ TEST(LevelMeter, LabelsFollowTheScaleAndZoomingCutsTheBarIntoSegments) {
     EXPECT_EQ(picture.At(ui.At(kLeftBar, 140)), kRedCColor);
 }
 
+TEST(LevelMeter, ALabelNeedsRoomOnlyFromTheOneDrawnBefore) {
+    constexpr Direction kUpright = Direction::Vertical;
+    constexpr Direction kAcross = Direction::Horizontal;
+    struct Row {
+        Scale scale;
+        Direction direction;
+        int length;
+        float bottom;
+        std::string_view labels;
+    };
+    // Up from the K scale's 0 to its top, then down from its 0 again: more than 10 pixels from the label
+    // drawn last is enough, however close an earlier one lies.
+    constexpr Row kRows[] = {
+        {Scale::K12, kAcross, 150, -60, "+4 +12 0 -8 -16 -24 -32"},
+        {Scale::K14, kAcross, 150, -60, "+4 +14 0 -8 -16 -24 -32"},
+        {Scale::K20, kAcross, 150, -60, "+4 +12 +20 0 -8 -16 -24"},
+        {Scale::K20, kAcross, 150, -120, "+4 +16 0 -12 -24 -36 -48 -60 -72"},
+        {Scale::K12, kAcross, 150, -120, "+4 -8 -20 -32 -44 -56 -68 -80"},
+        {Scale::K20, kUpright, 150, -120, "+4 +16 0 -12 -24 -36 -48 -60 -72 -84"},
+        {Scale::K12, kUpright, 200, -120, "+4 +12 0 -8 -16 -24 -32 -40 -48 -56 -64 -72 -80 -88 -96"},
+        {Scale::Digital, kAcross, 150, -120, "0 -12 -24 -36 -48 -60 -72 -84 -96"},
+    };
+    DisplayRig ui(400, 400);
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(testing::Message()
+                     << CLevelMeter::VolScaleName(row.scale) << ", " << CLevelMeter::BarDirName(row.direction)
+                     << ", " << row.length << " pixels, down to " << row.bottom << " dB");
+        const CRect area = row.direction == kUpright ? CRect::At({}, kThickness, row.length)
+                                                     : CRect::At({}, row.length, kThickness);
+        auto* meter = ui.Add<CLevelMeter>(area, kReadoutHeight, &ui.editor, &ui.editor);
+        meter->SetBarDir(row.direction);
+        meter->SetVolScale(row.scale);
+        meter->m_range = {row.bottom, 0};
+        meter->CalcScaleGeometry();
+        std::string labels;
+        for (const std::string& text : LabelTexts(*meter)) {
+            labels += (labels.empty() ? "" : " ") + text;
+        }
+        EXPECT_EQ(labels, row.labels);
+    }
+}
+
 TEST(LevelMeter, HoveringShowsWhatAClickWouldDo) {
     MeterRig ui;
     const Picture plain = ui.Draw();

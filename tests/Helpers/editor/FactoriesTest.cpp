@@ -110,7 +110,9 @@ TEST_F(Factories, TheBitmapCacheReportsItsLimitAndKeepsWhatItHas) {
     EXPECT_EQ(editor.AddAnimKnob({}, 500, 0, 2), nullptr);
     EXPECT_TRUE(editor.GetBitmap(kKnobImage)->isLoaded());
     ASSERT_EQ(log.entries.size(), 1U);
-    EXPECT_THAT(log.entries[0].text, testing::HasSubstr("m_nGenericBitmapsAdded < NUM_GENERIC_BITMAPS"));
+    EXPECT_THAT(log.entries[0].text,
+                testing::MatchesRegex("Helpers/editor/BitmapCache\\.cpp\\([0-9]+\\): FlipEditor::GetBitmap "
+                                      "expression='m_nGenericBitmapsAdded < NUM_GENERIC_BITMAPS'"));
 }
 
 TEST_F(Factories, TheSlotsReportTheirLimitAndAFreedOneIsUsedAgain) {
@@ -118,7 +120,10 @@ TEST_F(Factories, TheSlotsReportTheirLimitAndAFreedOneIsUsedAgain) {
     std::vector<CInvisibleButton*> buttons(NUM_GENERIC_CONTROLS + 1);
     std::ranges::generate(buttons, [&] { return editor.AddInvisibleButton({}, 0); });
     ASSERT_EQ(log.entries.size(), 1U);
-    EXPECT_THAT(log.entries[0].text, testing::HasSubstr("m_nGenericControlsAdded < NUM_GENERIC_CONTROLS"));
+    EXPECT_THAT(log.entries[0].text,
+                testing::MatchesRegex("Helpers/editor/ControlSlots\\.cpp\\([0-9]+\\): "
+                                      "FlipEditor::UseGenericControlSlot "
+                                      "expression='m_nGenericControlsAdded < NUM_GENERIC_CONTROLS'"));
 
     editor.RemoveGenericControl(buttons[7]);
     const CInvisibleButton* successor = editor.AddInvisibleButton({}, 0);

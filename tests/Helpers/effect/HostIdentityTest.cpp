@@ -4,6 +4,7 @@
 
 #include "Helpers/base/ProcessOptions.h"
 #include "Helpers/effect/HostIdentity.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -41,15 +42,17 @@ TEST(HostIdentity, HostsAreKnownByWholeNamesOrByParts) {
 }
 
 TEST(HostIdentity, TheFirstHostWithACallbackCountsForTheProcess) {
-    VX_HostIdentify(nullptr);
-    g_vendor = "Xlutop";
-    g_product = "Chainer";
-    VX_HostIdentify(Host);
-    g_vendor = "Cakewalk";
-    VX_HostIdentify(Host);
+    InAFreshProcess([] {
+        VX_HostIdentify(nullptr);
+        g_vendor = "Xlutop";
+        g_product = "Chainer";
+        VX_HostIdentify(Host);
+        g_vendor = "Cakewalk";
+        VX_HostIdentify(Host);
 
-    EXPECT_EQ(VX_GetHostId(), EHostId::Chainer);
-    EXPECT_EQ(g_nFrameIntervalMs.exchange(kNormalFrameIntervalMs), 100U);
+        EXPECT_EQ(VX_GetHostId(), EHostId::Chainer);
+        EXPECT_EQ(g_nFrameIntervalMs.load(), 100U);
+    });
 }
 
 }  // namespace
