@@ -1,5 +1,5 @@
-// Goals: the whole path takes at most 0.4 of the time of the plain loop over its sections with the library's
-// filter, silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
+// Goals: the whole path takes at most 0.4 of the time of the plain loop over its sections, nothing but their
+// difference equations, silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
 
 #include <benchmark/benchmark.h>
 
@@ -113,9 +113,10 @@ BENCHMARK(PlainScalarSections<BareSection>);
 void PathAgainstPlainLoop(benchmark::State& state) {
     BusyEffect noise(0.5, true);
     BusyEffect silence(0.0, true);
-    PlainSections<GeneralSection> plain;
+    PlainSections<BareSection> plain;
     std::vector<double> noiseRatios;
     std::vector<double> silenceRatios;
+    std::vector<double> silencePlainRatios;
     for ([[maybe_unused]] const auto pass : state) {
         const double start = ThreadSeconds();
         noise.Play(kBlockFrames);
@@ -126,8 +127,10 @@ void PathAgainstPlainLoop(benchmark::State& state) {
         const double plainEnd = ThreadSeconds();
         noiseRatios.push_back((noiseEnd - start) / (plainEnd - silenceEnd));
         silenceRatios.push_back((silenceEnd - noiseEnd) / (noiseEnd - start));
+        silencePlainRatios.push_back((silenceEnd - noiseEnd) / (plainEnd - silenceEnd));
     }
     state.counters["noise / plain loop, median"] = Median(noiseRatios);
+    state.counters["silence / plain loop, median"] = Median(silencePlainRatios);
     state.counters["silence / noise, median"] = Median(silenceRatios);
 }
 BENCHMARK(PathAgainstPlainLoop)->Iterations(20000);

@@ -90,14 +90,22 @@ void BandSet::RunSlot(int slot, std::span<const Lanes> dry, std::span<Lanes> sig
     }
 }
 
-// A section waits on its own last output, so two cost little more than one.
+// A section waits on its own last output, so two cost little more than one. The second runs a frame behind
+// the first, so that the two never wait for each other within a frame.
 void BandSet::RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<Lanes> signal) {
     RunningBand first(*this, slot);
     RunningBand second(*this, slot + 1);
-    for (std::size_t i = 0; i < signal.size(); ++i) {
-        const Lanes input = dry[i];
-        signal[i] = second.Process(first.Process(signal[i], input), input);
+    const std::size_t frames = signal.size();
+    if (frames == 0) {
+        return;
     }
+    Lanes between = first.Process(signal[0], dry[0]);
+    for (std::size_t i = 1; i < frames; ++i) {
+        const Lanes next = first.Process(signal[i], dry[i]);
+        signal[i - 1] = second.Process(between, dry[i - 1]);
+        between = next;
+    }
+    signal[frames - 1] = second.Process(between, dry[frames - 1]);
 }
 
 void BandSet::Modulate(int band, float weight) {
