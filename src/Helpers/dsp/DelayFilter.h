@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "Helpers/base/Numeric.h"
@@ -68,6 +70,34 @@ public:
         return Read();
     }
 
+    /// Works through a run as `Process` does, with its place in the line in a local: a loop that calls it
+    /// keeps the place in a register. The line takes the place back when the cursor ends.
+    class Cursor {
+    public:
+        explicit Cursor(CDelayFilter& line)
+            : m_line(line),
+              m_pSamples(line.m_samples.data()),
+              m_nPosition(line.m_nPosition),
+              m_nLast(line.m_nMaximum),
+              m_nDelay(line.m_nDelay) {}
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+        ~Cursor() { m_line.m_nPosition = m_nPosition; }
+
+        T Process(T sample) {
+            m_nPosition = m_nPosition < m_nLast ? m_nPosition + 1 : 0;
+            m_pSamples[m_nPosition] = sample;
+            return m_pSamples[m_nPosition - m_nDelay + (m_nPosition < m_nDelay ? m_nLast + 1 : 0)];
+        }
+
+    private:
+        CDelayFilter& m_line;
+        T* m_pSamples;
+        int m_nPosition;
+        int m_nLast;
+        int m_nDelay;
+    };
+
 private:
     int m_nDelay;
 };
@@ -104,7 +134,69 @@ public:
         return Read();
     }
 
+    /// `Process` for each sample of a run: `write(i)` gives sample i of `frames`, and `read(i, value)` takes
+    /// what `Read` gives just after it is written. Where the read cannot reach the sample written with it, it
+    /// comes first, from places found four at a time, so that it never waits for the write.
+    template <class Writer, class Reader>
+    void ProcessRun(std::size_t frames, Writer write, Reader read) {
+        constexpr float kNeighbours = 3;
+        if (!(m_fDelay >= kNeighbours && m_fDelay <= static_cast<float>(this->m_nMaximum) - kNeighbours)) {
+            for (std::size_t i = 0; i < frames; ++i) {
+                read(i, Process(write(i)));
+            }
+            return;
+        }
+        const int last = this->m_nMaximum;
+        T* const x = this->m_samples.data();
+        Places places;
+        for (std::size_t done = 0; done < frames; done += kChunkFrames) {
+            const std::size_t count = std::min(kChunkFrames, frames - done);
+            FindPlaces(places, count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const int index = places.indices[i];
+                const float fraction = places.fractions[i];
+                const T late = index > 0 && index + 2 <= last
+                                   ? Hermite(x[index - 1], x[index], x[index + 1], x[index + 2], fraction)
+                                   : Hermite(x[this->Before(index, 1)], x[index], x[this->After(index)],
+                                             x[this->After(this->After(index))], fraction);
+                this->Write(write(done + i));
+                read(done + i, late);
+            }
+        }
+    }
+
 private:
+    static constexpr std::size_t kChunkFrames = 64;
+    static constexpr int kWidth = 4;
+
+    /// Where `Read` finds each sample: the neighbour before it, and how far past it.
+    struct Places {
+        std::array<int, kChunkFrames> indices;
+        std::array<float, kChunkFrames> fractions;
+    };
+
+    /// The places of the next `count` reads, one after each of the next writes: four at a time, each lane as
+    /// `Read` finds it.
+    void FindPlaces(Places& places, std::size_t count) const {
+        using Floats [[gnu::vector_size(kWidth * sizeof(float))]] = float;
+        using Ints [[gnu::vector_size(kWidth * sizeof(int))]] = int;
+        static_assert(kChunkFrames % kWidth == 0);
+        const int last = this->m_nMaximum;
+        const auto length = static_cast<float>(last + 1);
+        Ints written = Ints{1, 2, 3, 4} + this->m_nPosition;
+        for (std::size_t i = 0; i < count; i += kWidth) {
+            written = written > last ? written - (last + 1) : written;
+            const Floats unwrapped = __builtin_convertvector(written, Floats) - m_fDelay;
+            const Floats position = unwrapped < 0 ? unwrapped + length : unwrapped;
+            const Ints whole = __builtin_convertvector(position, Ints);
+            const Ints index = whole > last ? 0 : whole;
+            const Floats fraction = position - __builtin_convertvector(whole, Floats);
+            std::memcpy(&places.indices[i], &index, sizeof(index));
+            std::memcpy(&places.fractions[i], &fraction, sizeof(fraction));
+            written += kWidth;
+        }
+    }
+
     /// The curve through four neighbours, at the fraction `t` of the way from `x0` to `x1`.
     static T Hermite(T xm1, T x0, T x1, T x2, float t) {
         const T c1 = 0.5f * (x1 - xm1);

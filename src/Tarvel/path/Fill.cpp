@@ -32,11 +32,16 @@ void Fill::Process(Run run, float mix) {
 template <class Mix>
 void Fill::Split(Run run, Mix mix) {
     Section<Lanes> filters = m_filters;
-    for (Stereo& frame : run) {
-        const Lanes split = filters.Process(Lanes{frame.left, frame.right, frame.left, frame.right});
-        const Stereo rest{split[int{kRejectLeft}], split[int{kRejectRight}]};
-        const Pair late = m_line.Process(Pair{split[int{kPassLeft}], split[int{kPassRight}]});
-        frame = mix(frame, Stereo{late[0], late[1]} + rest);
-    }
+    Stereo rest;
+    m_line.ProcessRun(
+        run.size(),
+        [&](std::size_t i) {
+            const Lanes split = filters.Process(Lanes{run[i].left, run[i].right, run[i].left, run[i].right});
+            rest = {split[int{kRejectLeft}], split[int{kRejectRight}]};
+            return Pair{split[int{kPassLeft}], split[int{kPassRight}]};
+        },
+        [&](std::size_t i, Pair late) {
+            run[i] = mix(run[i], Stereo{late[0], late[1]} + rest);
+        });
     m_filters = filters;
 }

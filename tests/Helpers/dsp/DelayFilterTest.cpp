@@ -86,4 +86,48 @@ TEST(FloatDelayFilter, APositionJustUnderZeroReadsTheStartOfTheBuffer) {
     }
 }
 
+// Also across the end of the buffer, at delays that reach the sample written with the read or nearly round.
+TEST(FloatDelayFilter, ARunGivesWhatSampleBySampleGives) {
+    constexpr int kMaximum = 300;
+    for (const float delay : {0.0f, 1.5f, 2.9f, 3.0f, 57.3f, 123.456f, 296.9f, 297.0f, 299.5f, 300.0f}) {
+        CFloatDelayFilter<float> single(kMaximum, false);
+        CFloatDelayFilter<float> run(kMaximum, false);
+        single.SetDelay(delay);
+        run.SetDelay(delay);
+        const auto sample = [](int i) { return std::sin(0.37f * static_cast<float>(i)) + 0.001f * i; };
+        std::vector<float> expected;
+        std::vector<float> got;
+        for (int done = 0; done < 1000;) {
+            const int frames =
+                1 + (done * 7) % 130;  // lengths that are no multiple of four, and longer chunks
+            for (int i = 0; i < frames; ++i) {
+                expected.push_back(single.Process(sample(done + i)));
+            }
+            run.ProcessRun(
+                frames, [&](std::size_t i) { return sample(done + static_cast<int>(i)); },
+                [&](std::size_t /*i*/, float value) { got.push_back(value); });
+            done += frames;
+        }
+        EXPECT_EQ(got, expected) << "delay " << delay;
+    }
+}
+
+TEST(DelayFilter, ACursorGoesOnWhereTheLineStandsAndLeavesItThere) {
+    CDelayFilter<float> line(4, false);
+    CDelayFilter<float> alone(4, false);
+    for (CDelayFilter<float>* each : {&line, &alone}) {
+        each->SetDelay(3);
+        Ramp(*each, 1, 3);
+    }
+    std::vector<float> out;
+    {
+        CDelayFilter<float>::Cursor cursor(line);
+        for (int value = 4; value <= 9; ++value) {
+            out.push_back(cursor.Process(static_cast<float>(value)));
+        }
+    }
+    EXPECT_EQ(out, Ramp(alone, 4, 9));
+    EXPECT_EQ(Ramp(line, 10, 12), Ramp(alone, 10, 12));
+}
+
 }  // namespace
