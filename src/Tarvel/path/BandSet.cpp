@@ -17,6 +17,9 @@ constexpr int kScansPerPlan = kMaxBands + 1;
 
 constexpr Lanes kRejectLanes{1, 1, 0, 0};
 
+/// How many frames the second band of a pair lags behind the first.
+constexpr std::size_t kPairLead = 4;
+
 }  // namespace
 
 /// Borrows a slot for one loop, so that its state can live in registers.
@@ -55,16 +58,21 @@ void BandSet::Process(Run run, float mix) {
     std::array<Lanes, kSubBlockFrames> signal;
     const std::size_t frames = run.size();
     for (std::size_t i = 0; i < frames; ++i) {
-        input[i] = signal[i] = Lanes{run[i].left, run[i].right, 0, 0};
+        input[i] = Lanes{run[i].left, run[i].right, 0, 0};
     }
 
+    // The first slot starts from the input itself.
+    const std::span<const Lanes> dry(input.data(), frames);
+    const std::span<Lanes> out(signal.data(), frames);
     const int slotCount = m_nActive + (m_bRetuning ? 1 : 0);
     int slot = 0;
     for (; slot + 2 <= slotCount; slot += 2) {
-        RunTwoSlots(slot, {input.data(), frames}, {signal.data(), frames});
+        RunTwoSlots(slot, dry, slot == 0 ? dry : out, out);
     }
     if (slot < slotCount) {
-        RunSlot(slot, {input.data(), frames}, {signal.data(), frames});
+        RunSlot(slot, dry, slot == 0 ? dry : out, out);
+    } else if (slotCount == 0) {
+        std::ranges::copy(dry, out.begin());
     }
 
     const auto widened = [&signal](std::size_t i) {
@@ -83,29 +91,31 @@ void BandSet::Process(Run run, float mix) {
     }
 }
 
-void BandSet::RunSlot(int slot, std::span<const Lanes> dry, std::span<Lanes> signal) {
+void BandSet::RunSlot(int slot, std::span<const Lanes> dry, std::span<const Lanes> in, std::span<Lanes> out) {
     RunningBand band(*this, slot);
-    for (std::size_t i = 0; i < signal.size(); ++i) {
-        signal[i] = band.Process(signal[i], dry[i]);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = band.Process(in[i], dry[i]);
     }
 }
 
-// A section waits on its own last output, so two cost little more than one. The second runs a frame behind
-// the first, so that the two never wait for each other within a frame.
-void BandSet::RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<Lanes> signal) {
+// A section waits on its own last output, so two cost little more than one. The second works on what the
+// first gave a few frames before, so that neither waits for the other.
+void BandSet::RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<const Lanes> in,
+                          std::span<Lanes> out) {
     RunningBand first(*this, slot);
     RunningBand second(*this, slot + 1);
-    const std::size_t frames = signal.size();
-    if (frames == 0) {
-        return;
+    const std::size_t frames = out.size();
+    const std::size_t lead = std::min(kPairLead, frames);
+    for (std::size_t i = 0; i < lead; ++i) {
+        out[i] = first.Process(in[i], dry[i]);
     }
-    Lanes between = first.Process(signal[0], dry[0]);
-    for (std::size_t i = 1; i < frames; ++i) {
-        const Lanes next = first.Process(signal[i], dry[i]);
-        signal[i - 1] = second.Process(between, dry[i - 1]);
-        between = next;
+    for (std::size_t i = lead; i < frames; ++i) {
+        out[i] = first.Process(in[i], dry[i]);
+        out[i - lead] = second.Process(out[i - lead], dry[i - lead]);
     }
-    signal[frames - 1] = second.Process(between, dry[frames - 1]);
+    for (std::size_t i = frames - lead; i < frames; ++i) {
+        out[i] = second.Process(out[i], dry[i]);
+    }
 }
 
 void BandSet::Modulate(int band, float weight) {

@@ -51,8 +51,9 @@ private:
 
     class RunningBand;
 
-    void RunSlot(int slot, std::span<const Lanes> dry, std::span<Lanes> signal);
-    void RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<Lanes> signal);
+    /// `in` may be `out`; `dry` is what the first slot took in.
+    void RunSlot(int slot, std::span<const Lanes> dry, std::span<const Lanes> in, std::span<Lanes> out);
+    void RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<const Lanes> in, std::span<Lanes> out);
 
     void FinishFade();
     void RemoveBand();

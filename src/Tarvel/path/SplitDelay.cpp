@@ -1,6 +1,7 @@
 #include "Tarvel/path/SplitDelay.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
@@ -50,14 +51,31 @@ void SplitDelay::Process(Run run, float width) {
     }
 }
 
+// The high-pass works on what the low-pass gave a few frames before, so that neither waits for the other.
 template <class Delay>
 void SplitDelay::Widen(Run run, float width, Delay delay) {
+    constexpr std::size_t kLead = 4;
     Section<float> lowPass = m_lowPass.section;
     Section<float> highPass = m_highPass.section;
-    for (Stereo& frame : run) {
-        const float mid = (frame.left + frame.right) * 0.5f;
-        const float side = highPass.Process(lowPass.Process(delay(mid))) * width;
-        frame = {frame.left + side, frame.right - side};
+    std::array<float, kSubBlockFrames> lowPassed;
+    const auto low = [&](std::size_t i) {
+        lowPassed[i] = lowPass.Process(delay((run[i].left + run[i].right) * 0.5f));
+    };
+    const auto high = [&](std::size_t i) {
+        const float side = highPass.Process(lowPassed[i]) * width;
+        run[i] = {run[i].left + side, run[i].right - side};
+    };
+    const std::size_t frames = run.size();
+    const std::size_t lead = std::min(kLead, frames);
+    for (std::size_t i = 0; i < lead; ++i) {
+        low(i);
+    }
+    for (std::size_t i = lead; i < frames; ++i) {
+        low(i);
+        high(i - lead);
+    }
+    for (std::size_t i = frames - lead; i < frames; ++i) {
+        high(i);
     }
     m_lowPass.section = lowPass;
     m_highPass.section = highPass;
