@@ -56,7 +56,7 @@ void Stream(AudioSource& source, Insert& insert, SoundFileWriter& writer, int bl
 
 void Render(AudioSource& source, const std::string& outPath, const Options& options) {
     PendingFile::RemoveOnSignals();
-    PendingFile sound(outPath);
+    PendingFile sound(outPath, PendingFile::Order::WithSeeks);
     std::optional<PendingFile> settings;
     if (!options.savePath.empty()) {
         settings.emplace(options.savePath);

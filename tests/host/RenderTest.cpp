@@ -19,6 +19,18 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+/// The outputs of `host` that are open in `folder`, named or not.
+int OutputsOpen(pid_t host, const fs::path& folder, const fs::path& input) {
+    int count = 0;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator("/proc/" + std::to_string(host) + "/fd", ignored)) {
+        const fs::path file = fs::read_symlink(entry.path(), ignored);
+        count += file.parent_path() == fs::canonical(folder) && file.filename() != input.filename();
+    }
+    return count;
+}
+
 class HostRender : public testing::Test {
 protected:
     HostRender() { WriteSound(folder / "in.wav", NoiseSound(2, 20'000)); }
@@ -43,6 +55,25 @@ protected:
             contents[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "";
         }
         return contents;
+    }
+
+    /// Ends a render that waits for the rest of its input, after it has opened its outputs.
+    void ExpectSignalHarmsNothing(int signal) {
+        SCOPED_TRACE(signal);
+        if (!fs::exists(folder / "slow.wav")) {
+            WriteBytes(folder / "out.wav", "precious");
+            ASSERT_EQ(mkfifo((folder / "slow.wav").c_str(), S_IRWXU), 0);
+        }
+        const auto before = Contents();
+        // The rest of the sound never comes, so the host is still at work when the signal does.
+        std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
+        pipe << before.at("in.wav").substr(0, 2000) << std::flush;
+        HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
+        ASSERT_TRUE(Eventually(
+            [&] { return OutputsOpen(host.Id(), folder.Path(), "slow.wav") >= 2 || host.HasEnded(); }));
+        host.Signal(signal);
+        EXPECT_EQ(host.Wait().signal, signal);
+        EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
     }
 
     void ExpectCleanFailure(const Arguments& arguments, const std::string& words,
@@ -258,18 +289,14 @@ TEST_F(HostRender, AFullDiskHarmsNothing) {
 }
 
 TEST_F(HostRender, AnInterruptHarmsNothing) {
-    WriteBytes(folder / "out.wav", "precious");
-    ASSERT_EQ(mkfifo((folder / "slow.wav").c_str(), S_IRWXU), 0);
-    const auto before = Contents();
     for (const int signal : {SIGINT, SIGTERM}) {
-        // The rest of the sound never comes, so the host is still at work when the signal does.
-        std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
-        pipe << before.at("in.wav").substr(0, 2000) << std::flush;
-        HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
-        ASSERT_TRUE(Eventually([&] { return Contents().size() >= before.size() + 2 || host.HasEnded(); }));
-        host.Signal(signal);
-        EXPECT_EQ(host.Wait().signal, signal);
-        EXPECT_TRUE(Contents() == before);
+        ExpectSignalHarmsNothing(signal);
+    }
+}
+
+TEST_F(HostRender, AKilledRenderLeavesNothingBehind) {
+    for (const int signal : {SIGKILL, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
+        ExpectSignalHarmsNothing(signal);
     }
 }
 
