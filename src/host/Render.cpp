@@ -40,16 +40,20 @@ private:
     std::string m_shown;
 };
 
-void Stream(AudioSource& source, Insert& insert, SoundFileWriter& writer, int blockFrames) {
+/// Answers the frames written.
+int64_t Stream(AudioSource& source, Insert& insert, SoundFileWriter& writer, int blockFrames) {
     // Whole blocks, so that only the last of the file is short.
     const int frames = blockFrames > 0 ? std::max(kPieceFrames / blockFrames, 1) * blockFrames : kPieceFrames;
     const int channels = source.Format().channels;
     std::vector<float> buffer(static_cast<size_t>(frames) * channels);
     Progress progress(source);
+    int64_t written = 0;
     for (std::span piece = source.Read(buffer); !piece.empty(); piece = source.Read(buffer)) {
         writer.Write(insert.Run(piece));
+        written += std::ssize(piece) / channels;
         progress.Add(std::ssize(piece) / channels);
     }
+    return written;
 }
 
 }  // namespace
@@ -65,7 +69,7 @@ void Render(AudioSource& source, const std::string& outPath, const Options& opti
     const PlugInLibrary library;
     Insert insert(library, source.Format(), options);
     SoundFileWriter writer(sound, insert.OutputFormat(), source.Length());
-    Stream(source, insert, writer, options.blockFrames);
+    const int64_t frames = Stream(source, insert, writer, options.blockFrames);
     writer.Close();
 
     if (settings) {
@@ -73,6 +77,10 @@ void Render(AudioSource& source, const std::string& outPath, const Options& opti
         settings->Commit();
     }
     sound.Commit();
+    if (const std::string shortfall = source.Shortfall(); !shortfall.empty()) {
+        Tell(source.Name() + " " + shortfall + ", so " + outPath + " has " + std::to_string(frames) +
+             " frames");
+    }
     if (writer.ClippedSamples() > 0) {
         Tell(std::to_string(writer.ClippedSamples()) + " samples clipped in " + outPath +
              "; a .wav file would keep them");

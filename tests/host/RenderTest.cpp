@@ -19,6 +19,16 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+/// `bytes` with the little-endian field of `size` bytes that starts `offset` bytes after `chunk`'s name set.
+std::string Patched(std::string bytes, const std::string& chunk, size_t offset, uint32_t value,
+                    int size = 4) {
+    const size_t at = bytes.find(chunk) + offset;
+    for (int i = 0; i < size; ++i) {
+        bytes.at(at + i) = static_cast<char>(value >> (8 * i));
+    }
+    return bytes;
+}
+
 /// The outputs of `host` that are open in `folder`, named or not.
 int OutputsOpen(pid_t host, const fs::path& folder, const fs::path& input) {
     int count = 0;
@@ -243,17 +253,68 @@ TEST_F(HostRender, BadSoundFilesGetOneLineAndHarmNothing) {
                                       {"seven.wav", "7 channels"}}) {
         ExpectCleanFailure({name, "out.wav", "--save", "x.chunk"}, words);
     }
+}
+
+TEST_F(HostRender, ACutFileIsRenderedAsFarAsItGoesWithOneLine) {
+    constexpr int kFrames = 50'000;
+    Sound sound = NoiseSound(2, kFrames);
+    sound.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    WriteSound(folder / "pcm.wav", sound);
+    const std::string wav = ReadBytes(folder / "pcm.wav");
+    constexpr uint32_t kDataBytes = kFrames * 2 * 2;
+    WriteBytes(folder / "short.wav", wav.substr(0, wav.size() - 1));
+    WriteBytes(folder / "claims.wav", Patched(wav, "data", 4, 2 * kDataBytes));
+    const Sound whole = Render({"pcm.wav", "whole.wav"});
+    for (const auto& [name, frames, line] :
+         {std::tuple("short.wav", kFrames - 1,
+                     "short.wav is cut short: 1 frame is missing, so out.wav has 49999 frames"),
+          {"claims.wav", kFrames,
+           "claims.wav is cut short: 50000 frames are missing, so out.wav has 50000 frames"}}) {
+        SCOPED_TRACE(name);
+        const HostOutcome outcome = Run({name, "out.wav"});
+        const Sound output = ReadSound(folder / "out.wav");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "tarvel-host: " + std::string(line) + "\n");
+        EXPECT_EQ(MaxDifference(output.channels[0], std::span(whole.channels[0]).first(frames)), 0);
+    }
 
     for (const int container : {SF_FORMAT_WAV, SF_FORMAT_AIFF, SF_FORMAT_AU, SF_FORMAT_CAF, SF_FORMAT_W64,
                                 SF_FORMAT_RF64, SF_FORMAT_FLAC, SF_FORMAT_OGG}) {
         SCOPED_TRACE(container >> 16);
-        Sound sound = NoiseSound(2, 50'000);
-        sound.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
+        const bool isLossy = container == SF_FORMAT_OGG;
+        sound.format = container | (isLossy ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
         WriteSound(folder / "cut", sound);
-        EXPECT_EQ(Render({"cut", "whole.wav"}).channels[0].size(), 50'000u);
+        const Sound full = Render({"cut", "whole.wav"});
+        EXPECT_EQ(full.channels[0].size(), kFrames);
         fs::resize_file(folder / "cut", fs::file_size(folder / "cut") * 2 / 3);
-        ExpectCleanFailure({"cut", "out.wav"}, "cannot read cut");
+
+        const HostOutcome outcome = Run({"cut", "out.wav"});
+        const Sound output = ReadSound(folder / "out.wav");
+        const auto frames = static_cast<int>(output.channels[0].size());
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_GT(frames, kFrames / 2) << "as far as it goes";
+        const std::string shortfall = isLossy
+                                          ? ", by how much it does not tell"
+                                          : ": " + std::to_string(kFrames - frames) + " frames are missing";
+        EXPECT_EQ(outcome.err, "tarvel-host: cut is cut short" + shortfall + ", so out.wav has " +
+                                   std::to_string(frames) + " frames\n");
+        if (!isLossy) {
+            EXPECT_EQ(MaxDifference(output.channels[1], std::span(full.channels[1]).first(frames)), 0);
+        }
     }
+}
+
+TEST_F(HostRender, APaddedMp3IsReadPastThePaddingAndTheDecoderKeepsQuiet) {
+    Sound sound = NoiseSound(2, 150'000);
+    sound.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    WriteSound(folder / "plain.mp3", sound);
+    std::string bytes = ReadBytes(folder / "plain.mp3");
+    bytes.insert(bytes.size() / 2, 20'000, '\0');
+    WriteBytes(folder / "padded.mp3", bytes);
+
+    const size_t plain = Render({"plain.mp3", "out.wav"}).channels[0].size();
+    const size_t padded = Render({"padded.mp3", "out.wav"}).channels[0].size();
+    EXPECT_GT(padded, plain * 9 / 10) << "only the frames that the padding cuts into are lost";
 }
 
 TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {
