@@ -5,9 +5,11 @@
 #include "host/Failure.h"
 #include "host/Settings.h"
 
-Insert::Insert(const PlugInLibrary& library, const AudioFormat& input, const Options& options)
+Insert::Insert(const PlugInLibrary& library, const AudioFormat& input, const Options& options,
+               const std::string& inputName)
     : m_pProcess(library.Group().CreateProcess(
-          library.FindType(options.format, input.channels, options.blockFrames > 0), input.sampleRate)),
+          library.FindType(options.format, input.channels, options.blockFrames > 0, inputName),
+          input.sampleRate)),
       m_nBlockFrames(options.blockFrames) {
     if (!m_pProcess) {
         throw Failure("the plug-in cannot make a process");

@@ -67,7 +67,7 @@ void Render(AudioSource& source, const std::string& outPath, const Options& opti
     }
 
     const PlugInLibrary library;
-    Insert insert(library, source.Format(), options);
+    Insert insert(library, source.Format(), options, source.Name());
     SoundFileWriter writer(sound, insert.OutputFormat(), source.Length());
     const int64_t frames = Stream(source, insert, writer, options.blockFrames);
     writer.Close();

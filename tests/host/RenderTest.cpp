@@ -67,6 +67,16 @@ protected:
         return contents;
     }
 
+    /// Runs a whole command line, not only `render`.
+    void ExpectOneLine(const Arguments& arguments, int exitCode, const std::string& line) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const auto before = Contents();
+        const HostOutcome outcome = RunHost(folder.Path(), arguments);
+        EXPECT_EQ(outcome.exitCode, exitCode);
+        EXPECT_EQ(outcome.err, "tarvel-host: " + line + "\n");
+        EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
+    }
+
     /// Ends a render that waits for the rest of its input, after it has opened its outputs.
     void ExpectSignalHarmsNothing(int signal) {
         SCOPED_TRACE(signal);
@@ -213,45 +223,92 @@ TEST_F(HostRender, BadOptionsGetOneLineAndHarmNothing) {
     Render({"in.wav", "out.wav", "--save", "good.chunk"});
     WriteBytes(folder / "cut.chunk", ReadBytes(folder / "good.chunk").substr(0, 500));
     WriteBytes(folder / "empty.chunk", "");
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"--format", "7.1", "unknown format"},
-        {"--format", "Mono", "takes 1 channel,"},
-        {"--block", "0", "--block"},
-        {"--block", "many", "--block"},
-        {"--set", "width=1", "unknown key"},
-        {"--set", "Width", "KEY=VALUE"},
-        {"--set", "Width=", "from 0 to 1"},
-        {"--set", "Width=1.01", "from 0 to 1"},
-        {"--set", "Width=-0.1", "from 0 to 1"},
-        {"--set", "Width=nan", "from 0 to 1"},
-        {"--set", "Width=0.5x", "from 0 to 1"},
-        {"--load", "none.chunk", "No such file"},
-        {"--load", "cut.chunk", "refuses cut.chunk"},
-        {"--load", "empty.chunk", "refuses"},
-        {"--load", "in.wav", "refuses"},
-        {"--save", "nowhere/x.chunk", "No such file"},
-        {"--save", "./in.wav", "would replace"},
-        {"--louder", "1", "--louder"},
+    const std::string usage = " (see --help)";
+    std::vector<std::tuple<Arguments, int, std::string>> cases = {
+        {{"--format", "7.1"},
+         1,
+         "unknown format \"7.1\"; there are Mono, Mono to Stereo, Stereo, LCR, Quad, "
+         "LCRS, 5.0, 5.1, 6.0"},
+        {{"--format", "Mono"}, 1, "the format \"Mono\" takes 1 channel, but in.wav has 2"},
+        {{"--block", "9", "--block", "9"}, 2, "--block may be given only once" + usage},
+        {{"--block"}, 2, "--block needs a value" + usage},
+        {{"--set", "width=1"}, 1, "--set width=1: unknown key; `list` shows them all"},
+        {{"--set", "Width"}, 1, "--set Width: expected KEY=VALUE"},
+        {{"--load", "none.chunk"}, 1, "cannot load none.chunk: No such file or directory"},
+        {{"--load", "cut.chunk"}, 1, "cannot load cut.chunk: it is damaged or cut short"},
+        {{"--load", "empty.chunk"}, 1, "cannot load empty.chunk: it is empty"},
+        {{"--load", "in.wav"}, 1, "cannot load in.wav: it holds no saved settings"},
+        {{"--save", "nowhere/x.chunk"}, 1, "cannot write nowhere/x.chunk: No such file or directory"},
+        {{"--save", "./in.wav"}, 1, "--save ./in.wav would replace the sound file"},
+        {{"--louder", "1"}, 2, "render has no option --louder" + usage},
+        {{"again.wav"}, 2, "render takes no argument again.wav" + usage},
     };
-    for (const auto& [option, value, words] : cases) {
-        ExpectCleanFailure({"in.wav", "out.wav", option, value}, words);
+    for (const std::string frames : {"0", "many", "1e3", "262145", "-1"}) {
+        std::string line = "--block: \"";
+        cases.push_back(
+            {{"--block", frames},
+             2,
+             line.append(frames).append("\" is not a whole number from 1 to 262144").append(usage)});
     }
-    ExpectCleanFailure({"in.wav", "out.txt"}, "extension");
-    ExpectCleanFailure({"in.wav"}, "OUT");
+    for (const std::string value : {"Width=", "Width=1.01", "Width=-0.1", "Width=nan", "Width=0.5x"}) {
+        std::string line = "--set ";
+        cases.push_back(
+            {{"--set", value}, 1, line.append(value).append(": the value must be a number from 0 to 1")});
+    }
+    for (const auto& [options, exitCode, line] : cases) {
+        Arguments arguments = {"render", "in.wav", "out.wav"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        ExpectOneLine(arguments, exitCode, line);
+    }
+    ExpectOneLine({"render", "in.wav"}, 2, "render needs IN and OUT" + usage);
+    ExpectOneLine({}, 2, "name a command: list, render, play or demo" + usage);
+    ExpectOneLine({"mix", "in.wav"}, 2, "mix is no command; name one of list, render, play or demo" + usage);
+    ExpectOneLine({"--louder"}, 2, "there is no option --louder" + usage);
 }
 
-TEST_F(HostRender, BadSoundFilesGetOneLineAndHarmNothing) {
+TEST_F(HostRender, BadSoundFilesGetOneLineThatNamesThemAndHarmNothing) {
+    Sound pcm = NoiseSound(2, 20'000);
+    pcm.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    WriteSound(folder / "pcm.wav", pcm);
+    const std::string wav = ReadBytes(folder / "pcm.wav");
+    Sound fast = NoiseSound(2, 1000);
+    fast.sampleRate = 384'000;
+    WriteSound(folder / "fast.wav", fast);
     WriteBytes(folder / "out.wav", "precious");
     WriteBytes(folder / "empty.wav", "");
     WriteBytes(folder / "text.wav", std::string(1000, 'x'));
+    WriteBytes(folder / "hollow.wav", wav.substr(0, wav.find("data") + 8));
+    WriteBytes(folder / "still.wav", Patched(wav, "fmt ", 12, 0));
+    WriteBytes(folder / "crowd.wav", Patched(wav, "fmt ", 10, 2000, 2));
     WriteSound(folder / "bare.wav", NoiseSound(2, 0));
     WriteSound(folder / "seven.wav", NoiseSound(7, 100));
-    for (const auto& [name, words] : {std::pair("none.wav", "No such file"),
-                                      {"empty.wav", "is empty"},
-                                      {"text.wav", "cannot read text.wav"},
-                                      {"bare.wav", "no audio"},
-                                      {"seven.wav", "7 channels"}}) {
-        ExpectCleanFailure({name, "out.wav", "--save", "x.chunk"}, words);
+    fs::create_directory(folder / "folder.wav");
+    ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), S_IRWXU), 0);
+
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"none.wav", "out.wav", "cannot read none.wav: No such file or directory"},
+        {"empty.wav", "out.wav", "cannot read empty.wav: it is empty"},
+        {"text.wav", "out.wav",
+         "cannot read text.wav: it is no sound file, or one of a kind that cannot be read"},
+        {"bare.wav", "out.wav", "cannot read bare.wav: it holds no audio"},
+        {"hollow.wav", "out.wav", "cannot read hollow.wav: it is cut short before its first frame"},
+        {"still.wav", "out.wav", "cannot read still.wav: its header is damaged"},
+        {"crowd.wav", "out.wav", "cannot read crowd.wav: its header is damaged"},
+        {"seven.wav", "out.wav", "seven.wav has 7 channels, and no format takes more than 6"},
+        {"folder.wav", "out.wav", "cannot read folder.wav: Is a directory"},
+        {"pcm.wav", "folder.wav", "cannot write folder.wav: Is a directory"},
+        {"pcm.wav", "nowhere/out.wav", "cannot write nowhere/out.wav: No such file or directory"},
+        {"pcm.wav", "pipe.wav",
+         "cannot write pipe.wav: it is a pipe, and a sound file can only be written to a file"},
+        {"pcm.wav", "out.txt",
+         "cannot write out.txt: its extension is none of .wav .w64 .rf64 .caf .au .aif .aiff .flac .ogg .oga "
+         ".opus .mp3"},
+        {"fast.wav", "out.ogg", "cannot write out.ogg: its format cannot hold 2 channels at 384000 Hz"},
+        {"fast.wav", "out.opus", "cannot write out.opus: its format cannot hold 2 channels at 384000 Hz"},
+        {"fast.wav", "out.mp3", "cannot write out.mp3: its format cannot hold 2 channels at 384000 Hz"},
+    };
+    for (const auto& [in, out, line] : cases) {
+        ExpectOneLine({"render", in, out, "--save", "x.chunk"}, 1, line);
     }
 }
 
