@@ -28,6 +28,17 @@ constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
 constexpr int64_t kResyncBytes = 1024;
 constexpr int64_t kMostFailedReadsInStream = 1024;
 
+/// A read that meets damage in an MPEG file loses all that it decoded, so they ask for one frame of the
+/// encoding at a time.
+constexpr sf_count_t kMpegFrames = 1152;
+
+/// libsndfile's own conversion of 16-bit samples, which it does one at a time.
+constexpr float kShortScale = 0x1p-15f;
+
+/// The containers whose 16-bit samples are read as they lie, so that only the conversion is left.
+constexpr std::array kPlainContainers = {SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_W64,
+                                         SF_FORMAT_RF64, SF_FORMAT_CAF,   SF_FORMAT_AU};
+
 struct SampleSize {
     int encoding;
     int bytes;
@@ -137,6 +148,11 @@ SoundFileReader::SoundFileReader(std::string path) : m_path(std::move(path)) {
         }
     }
     MeasureClaims();
+    if ((m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        m_nMostFramesARead = kMpegFrames;
+    }
+    m_bReadsShorts = (m_info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&
+                     std::ranges::count(kPlainContainers, m_info.format & SF_FORMAT_TYPEMASK) > 0;
     if (m_info.frames <= 0) {
         Fail(m_nExpected.value_or(0) > 0 || m_bCutUnmeasured ? kCutBeforeSound : kNoAudio);
     }
@@ -186,14 +202,29 @@ std::optional<int64_t> SoundFileReader::Length() const {
     return isEstimate || m_info.frames == SF_COUNT_MAX ? std::nullopt : std::optional(m_info.frames);
 }
 
+sf_count_t SoundFileReader::ReadFrames(std::span<float> samples) {
+    const sf_count_t frames = std::ssize(samples) / m_info.channels;
+    if (!m_bReadsShorts) {
+        return sf_readf_float(m_pDecoder.get(), samples.data(), frames);
+    }
+    m_shorts.resize(samples.size());
+    const sf_count_t got = sf_readf_short(m_pDecoder.get(), m_shorts.data(), frames);
+    const short* from = m_shorts.data();
+    float* to = samples.data();
+#pragma omp simd
+    for (sf_count_t i = 0; i < got * m_info.channels; ++i) {
+        to[i] = static_cast<float>(from[i]) * kShortScale;
+    }
+    return got;
+}
+
 std::span<float> SoundFileReader::Read(std::span<float> buffer) {
     const QuietStderr quiet;  // the decoders' notes on damage
     const sf_count_t wanted = std::ssize(buffer) / m_info.channels;
     sf_count_t frames = 0;
     while (frames < wanted && !m_bAtEnd) {
-        const sf_count_t asked = wanted - frames;
-        const sf_count_t got =
-            sf_readf_float(m_pDecoder.get(), buffer.data() + frames * m_info.channels, asked);
+        const sf_count_t asked = std::min(wanted - frames, m_nMostFramesARead);
+        const sf_count_t got = ReadFrames(buffer.subspan(frames * m_info.channels, asked * m_info.channels));
         frames += got;
         if (sf_error(m_pDecoder.get()) == SF_ERR_NO_ERROR) {
             m_bAtEnd = got < asked;

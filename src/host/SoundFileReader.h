@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/AudioSource.h"
 
@@ -29,6 +30,8 @@ private:
     bool OpenLongView();
     /// How the header falls short, once the file is open.
     void MeasureClaims();
+    /// Answers the frames read; fewer than fit only at the end or at damage.
+    sf_count_t ReadFrames(std::span<float> samples);
     [[noreturn]] void Fail(const std::string& reason) const;
 
     struct Descriptor {
@@ -47,5 +50,8 @@ private:
     int64_t m_nFailedReads = 0;          ///< one after the other
     int64_t m_nMostFailedReads = 0;
     bool m_bAtEnd = false;
+    sf_count_t m_nMostFramesARead = SF_COUNT_MAX;
+    bool m_bReadsShorts = false;  ///< and converts them here, many at a time
+    std::vector<short> m_shorts;
     bool m_bFailed = false;  ///< the reading ended at damage
 };

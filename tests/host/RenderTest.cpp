@@ -202,6 +202,23 @@ TEST_F(HostRender, TheExtensionChoosesTheFormatAndIntegersClipAloud) {
     }
 }
 
+TEST_F(HostRender, SixteenBitSamplesSoundAsTheLibraryReadsThem) {
+    Sound every = NoiseSound(2, 1 << 16);
+    for (int i = 0; i < 1 << 16; ++i) {
+        every.channels[0][i] = static_cast<float>(i - (1 << 15)) / (1 << 15);
+        every.channels[1][i] = -every.channels[0][i];
+    }
+    for (const int container : {SF_FORMAT_WAV, SF_FORMAT_AIFF}) {
+        SCOPED_TRACE(container >> 16);
+        every.format = container | SF_FORMAT_PCM_16;
+        WriteSound(folder / "short", every);
+        Sound read = ReadSound(folder / "short");
+        read.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        WriteSound(folder / "float.wav", read);
+        EXPECT_TRUE(Render({"short", "a.wav"}).channels == Render({"float.wav", "b.wav"}).channels);
+    }
+}
+
 TEST_F(HostRender, OutMayBeInAndKeepsItsPermissionsAndItsLink) {
     const Sound expected = Render({"in.wav", "out.wav"});
     const fs::perms mode = fs::perms::owner_all | fs::perms::others_read;
@@ -371,7 +388,8 @@ TEST_F(HostRender, APaddedMp3IsReadPastThePaddingAndTheDecoderKeepsQuiet) {
 
     const size_t plain = Render({"plain.mp3", "out.wav"}).channels[0].size();
     const size_t padded = Render({"padded.mp3", "out.wav"}).channels[0].size();
-    EXPECT_GT(padded, plain * 9 / 10) << "only the frames that the padding cuts into are lost";
+    constexpr size_t kMpegFrame = 1152;
+    EXPECT_GE(padded, plain - 2 * kMpegFrame) << "only the frames that the padding cuts into are lost";
 }
 
 TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {
