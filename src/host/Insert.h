@@ -24,6 +24,8 @@ public:
 
     /// The answer holds until the next call.
     std::span<float> Run(std::span<const float> input);
+    /// Into `output`, which holds as many frames as `input`.
+    void Run(std::span<const float> input, std::span<float> output);
 
 private:
     void RunOffline(CEffectProcessAS& process, int frames);
