@@ -28,8 +28,8 @@ constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
 constexpr int64_t kResyncBytes = 1024;
 constexpr int64_t kMostFailedReadsInStream = 1024;
 
-/// A read that meets damage in an MPEG file loses all that it decoded, so they ask for one frame of the
-/// encoding at a time.
+/// A read that meets damage in an MPEG file loses all that it decoded, so such a file is read one frame of
+/// its encoding at a time.
 constexpr sf_count_t kMpegFrames = 1152;
 
 /// libsndfile's own conversion of 16-bit samples, which it does one at a time.
