@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 struct AudioFormat {
     int sampleRate = 0;  ///< Hz
@@ -14,6 +15,8 @@ class AudioSource {
 public:
     virtual ~AudioSource() = default;
 
+    /// As the user knows it, such as the file's path.
+    virtual std::string Name() const = 0;
     virtual AudioFormat Format() const = 0;
     /// In frames, where it is known beforehand.
     virtual std::optional<int64_t> Length() const = 0;
@@ -21,4 +24,8 @@ public:
     /// Fills `buffer` with interleaved frames and answers the filled part: all of it until the end comes.
     virtual std::span<float> Read(std::span<float> buffer) = 0;
     virtual void Rewind() = 0;
+
+    /// Once the end has come: what was missing before it, as in "is cut short: 2 frames are missing", or
+    /// nothing.
+    virtual std::string Shortfall() const { return {}; }
 };

@@ -10,6 +10,7 @@ class DemoLoop final : public AudioSource {
 public:
     DemoLoop();
 
+    std::string Name() const override { return "the built-in loop"; }
     AudioFormat Format() const override;
     std::optional<int64_t> Length() const override;
     std::span<float> Read(std::span<float> buffer) override;

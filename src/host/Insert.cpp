@@ -5,9 +5,39 @@
 #include "host/Failure.h"
 #include "host/Settings.h"
 
-Insert::Insert(const PlugInLibrary& library, const AudioFormat& input, const Options& options)
+namespace {
+
+// Stereo, by far the most common, in one pass that is vectorised.
+
+void Deinterleave(std::span<const float> frames, std::span<float> left, std::span<float> right) {
+    const float* from = frames.data();
+    float* toLeft = left.data();
+    float* toRight = right.data();
+#pragma omp simd
+    for (size_t frame = 0; frame < left.size(); ++frame) {
+        toLeft[frame] = from[2 * frame];
+        toRight[frame] = from[2 * frame + 1];
+    }
+}
+
+void Interleave(std::span<const float> left, std::span<const float> right, std::span<float> frames) {
+    const float* fromLeft = left.data();
+    const float* fromRight = right.data();
+    float* to = frames.data();
+#pragma omp simd
+    for (size_t frame = 0; frame < left.size(); ++frame) {
+        to[2 * frame] = fromLeft[frame];
+        to[2 * frame + 1] = fromRight[frame];
+    }
+}
+
+}  // namespace
+
+Insert::Insert(const PlugInLibrary& library, const AudioFormat& input, const Options& options,
+               const std::string& inputName)
     : m_pProcess(library.Group().CreateProcess(
-          library.FindType(options.format, input.channels, options.blockFrames > 0), input.sampleRate)),
+          library.FindType(options.format, input.channels, options.blockFrames > 0, inputName),
+          input.sampleRate)),
       m_nBlockFrames(options.blockFrames) {
     if (!m_pProcess) {
         throw Failure("the plug-in cannot make a process");
@@ -26,6 +56,12 @@ Insert::Insert(const PlugInLibrary& library, const AudioFormat& input, const Opt
 }
 
 std::span<float> Insert::Run(std::span<const float> input) {
+    m_output.resize(input.size() / m_pProcess->InputCount() * m_pProcess->OutputCount());
+    Run(input, m_output);
+    return m_output;
+}
+
+void Insert::Run(std::span<const float> input, std::span<float> output) {
     const size_t inputs = m_pProcess->InputCount();
     const size_t outputs = m_pProcess->OutputCount();
     const auto frames = static_cast<int>(input.size() / inputs);
@@ -33,8 +69,16 @@ std::span<float> Insert::Run(std::span<const float> input) {
     for (std::vector<float>& channel : m_channels) {
         channel.resize(frames);
     }
-    for (size_t i = 0; i < input.size(); ++i) {
-        m_channels[i % inputs][i / inputs] = input[i];
+    if (inputs == 2) {
+        Deinterleave(input, m_channels[0], m_channels[1]);
+    } else {
+        for (size_t channel = 0; channel < inputs; ++channel) {
+            const float* from = input.data() + channel;
+            for (float& sample : m_channels[channel]) {
+                sample = *from;
+                from += inputs;
+            }
+        }
     }
 
     if (m_nBlockFrames > 0) {
@@ -43,11 +87,17 @@ std::span<float> Insert::Run(std::span<const float> input) {
         RunOffline(dynamic_cast<CEffectProcessAS&>(*m_pProcess), frames);
     }
 
-    m_output.resize(frames * outputs);
-    for (size_t i = 0; i < m_output.size(); ++i) {
-        m_output[i] = m_channels[i % outputs][i / outputs];
+    if (outputs == 2) {
+        Interleave(m_channels[0], m_channels[1], output);
+    } else {
+        for (size_t channel = 0; channel < outputs; ++channel) {
+            float* to = output.data() + channel;
+            for (const float sample : m_channels[channel]) {
+                *to = sample;
+                to += outputs;
+            }
+        }
     }
-    return m_output;
 }
 
 void Insert::RunOffline(CEffectProcessAS& process, int frames) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "host/AudioSource.h"
@@ -13,8 +14,9 @@
 /// One process of the plug-in, set up as the options say, that takes and gives interleaved frames.
 class Insert {
 public:
-    /// `options.blockFrames` above 0 chooses the real-time process.
-    Insert(const PlugInLibrary& library, const AudioFormat& input, const Options& options);
+    /// `options.blockFrames` above 0 chooses the real-time process. A failure names the input `inputName`.
+    Insert(const PlugInLibrary& library, const AudioFormat& input, const Options& options,
+           const std::string& inputName = "the input");
 
     CEffectProcess& Process() const { return *m_pProcess; }
     const ERect& ViewRect() const { return m_viewRect; }
@@ -22,6 +24,8 @@ public:
 
     /// The answer holds until the next call.
     std::span<float> Run(std::span<const float> input);
+    /// Into `output`, which holds as many frames as `input`.
+    void Run(std::span<const float> input, std::span<float> output);
 
 private:
     void RunOffline(CEffectProcessAS& process, int frames);

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <csignal>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -15,28 +12,7 @@
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask
-
-// What the signal handler removes: at most the sound file and the settings. Written by the main thread.
-std::array<std::atomic<const char*>, 2> g_temporaries{};
-
-void ReplaceTemporary(const char* from, const char* to) {
-    for (std::atomic<const char*>& slot : g_temporaries) {
-        if (slot == from) {
-            slot = to;
-            return;
-        }
-    }
-}
-
-void RemoveTemporariesAndEnd(int signal) {
-    for (const char* path : g_temporaries) {
-        if (path) {
-            unlink(path);
-        }
-    }
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
+constexpr int kNamingAttempts = 8;
 
 /// Also to a file that is not there yet.
 std::filesystem::path FollowLinks(std::filesystem::path path) {
@@ -46,49 +22,84 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
     return path;
 }
 
-}  // namespace
-
-void PendingFile::RemoveOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        std::signal(signal, RemoveTemporariesAndEnd);
-    }
-    // Whoever started us may have asked that we outlive these.
-    for (const int signal : {SIGHUP, SIGQUIT, SIGPIPE}) {
-        if (std::signal(signal, RemoveTemporariesAndEnd) == SIG_IGN) {
-            std::signal(signal, SIG_IGN);
-        }
-    }
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : ".";
 }
 
-PendingFile::PendingFile(std::string path) : m_path(std::move(path)) {
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+    return target.parent_path() / (".tarvel-host-" + std::to_string(std::random_device()()));
+}
+
+/// Where a file without a name can be reached to give it one.
+std::string DescriptorPath(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+}  // namespace
+
+PendingFile::PendingFile(std::string path, Order order) : m_path(std::move(path)) {
     struct stat old {};
     const bool exists = stat(m_path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        m_nDescriptor = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-        Note(m_nDescriptor >= 0);
+        if (order == Order::WithSeeks && S_ISFIFO(old.st_mode)) {
+            throw WriteFailure("it is a pipe, and a sound file can only be written to a file");
+        }
+        OpenDirectly(order);
     } else if (exists ? access(m_path.c_str(), W_OK) == 0 : errno == ENOENT) {
         m_target = FollowLinks(m_path);
-        OpenTemporary();
+        if (!OpenUnnamed()) {
+            OpenNamed();
+        }
     } else {
         Note(false);
     }
     Check();
 
-    if (exists && !m_temporary.empty()) {
+    if (exists && m_way != Way::Direct) {
         // Not every user and file system can do these, and the sound matters more.
         std::ignore = fchown(m_nDescriptor, old.st_uid, old.st_gid);
         fchmod(m_nDescriptor, old.st_mode & ACCESSPERMS);
     }
 }
 
-void PendingFile::OpenTemporary() {
-    m_temporary = m_target.parent_path() / (".tarvel-host-" + std::to_string(std::random_device()()));
-    ReplaceTemporary(nullptr, m_temporary.c_str());
-    m_nDescriptor = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+void PendingFile::OpenDirectly(Order order) {
+    m_nDescriptor = open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
     Note(m_nDescriptor >= 0);
-    if (m_nDescriptor < 0) {
-        ReplaceTemporary(m_temporary.c_str(), nullptr);
+    if (order == Order::WithSeeks && m_nDescriptor >= 0 && lseek(m_nDescriptor, 0, SEEK_CUR) < 0) {
+        close(std::exchange(m_nDescriptor, -1));
+        throw WriteFailure("it is a device that cannot take a sound file");
     }
+}
+
+bool PendingFile::OpenUnnamed() {
+    m_nDescriptor = open(FolderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (m_nDescriptor < 0) {
+        // These two say that the file system or the kernel has no unnamed files; others are the folder's.
+        const bool lacksThem = errno == EOPNOTSUPP || errno == EISDIR;
+        Note(lacksThem);
+        return !lacksThem;
+    }
+    if (access(DescriptorPath(m_nDescriptor).c_str(), F_OK) != 0) {
+        close(std::exchange(m_nDescriptor, -1));  // it could not be named at the end
+        return false;
+    }
+    m_way = Way::Unnamed;
+    return true;
+}
+
+void PendingFile::OpenNamed() {
+    m_way = Way::Named;
+    for (int attempt = 0; attempt < kNamingAttempts && m_nDescriptor < 0; ++attempt) {
+        const std::filesystem::path name = TemporaryName(m_target);
+        m_removal.emplace(name);  // before it exists, so that no signal comes in between
+        m_nDescriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (m_nDescriptor >= 0) {
+            m_temporary = name;
+        } else if (m_removal.reset(); errno != EEXIST) {
+            break;
+        }
+    }
+    Note(m_nDescriptor >= 0);
 }
 
 PendingFile::~PendingFile() {
@@ -97,7 +108,6 @@ PendingFile::~PendingFile() {
     }
     if (!m_temporary.empty()) {
         unlink(m_temporary.c_str());
-        ReplaceTemporary(m_temporary.c_str(), nullptr);
     }
 }
 
@@ -132,15 +142,39 @@ void PendingFile::Check() const {
 }
 
 void PendingFile::Finish() {
-    if (m_nDescriptor >= 0) {
-        Note(m_temporary.empty() || fsync(m_nDescriptor) == 0);
-        Note(close(std::exchange(m_nDescriptor, -1)) == 0);
+    if (m_nDescriptor >= 0 && !std::exchange(m_bFinished, true)) {
+        Note(m_way == Way::Direct || fsync(m_nDescriptor) == 0);
+        if (m_way != Way::Unnamed) {  // which is named through its descriptor
+            Note(close(std::exchange(m_nDescriptor, -1)) == 0);
+        }
     }
     Check();
 }
 
 void PendingFile::Commit() {
     Finish();
-    Note(m_temporary.empty() || rename(m_temporary.c_str(), m_target.c_str()) == 0);
+    if (m_way == Way::Unnamed) {
+        Name();
+    }
+    if (m_way != Way::Direct) {
+        Note(m_nError != 0 || rename(m_temporary.c_str(), m_target.c_str()) == 0);
+    }
     Check();
+    m_temporary.clear();
+    m_removal.reset();
+}
+
+void PendingFile::Name() {
+    for (int attempt = 0; attempt < kNamingAttempts && m_temporary.empty(); ++attempt) {
+        const std::filesystem::path name = TemporaryName(m_target);
+        m_removal.emplace(name);
+        if (linkat(AT_FDCWD, DescriptorPath(m_nDescriptor).c_str(), AT_FDCWD, name.c_str(),
+                   AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+        } else if (m_removal.reset(); errno != EEXIST) {
+            break;
+        }
+    }
+    Note(!m_temporary.empty());
+    Note(close(std::exchange(m_nDescriptor, -1)) == 0);
 }

@@ -2,24 +2,33 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "host/Failure.h"
+#include "host/RemovedOnSignals.h"
 
 /// A file that is written beside its place and takes that place only when it is whole. Until then the file
-/// that is there stays as it is. It keeps that file's permissions, and a symbolic link stays a link. A
-/// device or a pipe cannot be replaced and is written directly.
+/// that is there stays as it is, and the new one has no name, so that nothing is left of it if the program
+/// ends, however it ends. Where a file system has no unnamed files, it is named and removed on signals. It
+/// keeps the old file's permissions, and a symbolic link stays a link. A device or a pipe cannot be replaced
+/// and is written directly.
 class PendingFile {
 public:
-    explicit PendingFile(std::string path);
+    enum class Order {
+        Straight,   ///< written from start to end
+        WithSeeks,  ///< gone back over, which a pipe cannot take
+    };
+
+    explicit PendingFile(std::string path, Order order = Order::Straight);
     /// Removes what was written, unless it was committed.
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
     /// From here on, a signal that ends the program removes the pending files first.
-    static void RemoveOnSignals();
+    static void RemoveOnSignals() { RemovedOnSignals::Install(); }
 
     const std::string& Path() const { return m_path; }
     Failure WriteFailure(const std::string& reason) const;
@@ -34,12 +43,22 @@ public:
     void Commit();
 
 private:
-    void OpenTemporary();
+    enum class Way { Direct, Unnamed, Named };
+
+    void OpenDirectly(Order order);
+    /// False where the file system has no unnamed files, which leaves the work to `OpenNamed`.
+    bool OpenUnnamed();
+    void OpenNamed();
+    /// Gives the finished unnamed file a name beside its place, for the rename.
+    void Name();
     void Note(bool succeeded);
 
     const std::string m_path;
     std::filesystem::path m_target;
-    std::filesystem::path m_temporary;  ///< empty when written directly
+    Way m_way = Way::Direct;
+    std::filesystem::path m_temporary;  ///< the name that the new file has for now, if any
+    std::optional<RemovedOnSignals> m_removal;
     int m_nDescriptor = -1;
+    bool m_bFinished = false;
     int m_nError = 0;
 };

@@ -131,7 +131,7 @@ void Play(AudioSource& source, const Options& options) {
     Options realTime = options;
     realTime.blockFrames = options.blockFrames > 0 ? options.blockFrames : kDefaultBlockFrames;
     const PlugInLibrary library;
-    Insert insert(library, source.Format(), realTime);
+    Insert insert(library, source.Format(), realTime, source.Name());
     Playback playback(source, insert, realTime.blockFrames);
     EditorWindow(library.Group().Describe().productName, insert).RunUntilStopped();
     playback.Wait();

@@ -29,9 +29,9 @@ std::string ChannelsText(int count) {
     return std::to_string(count) + (count == 1 ? " channel" : " channels");
 }
 
-std::string UsualFormat(int channels) {
+std::string UsualFormat(int channels, const std::string& inputName) {
     if (channels > std::ssize(kFormatByChannels)) {
-        throw Failure("the input has " + ChannelsText(channels) + ", and no format takes more than " +
+        throw Failure(inputName + " has " + ChannelsText(channels) + ", and no format takes more than " +
                       std::to_string(kFormatByChannels.size()));
     }
     return kFormatByChannels[channels - 1];
@@ -77,12 +77,13 @@ std::filesystem::path PlugInLibrary::BesideThisProgram() {
     return std::filesystem::read_symlink("/proc/self/exe").replace_filename("Tarvelline3.so");
 }
 
-const CEffectType& PlugInLibrary::FindType(const std::string& format, int channels, bool realTime) const {
-    const std::string name = format.empty() ? UsualFormat(channels) : format;
+const CEffectType& PlugInLibrary::FindType(const std::string& format, int channels, bool realTime,
+                                           const std::string& inputName) const {
+    const std::string name = format.empty() ? UsualFormat(channels, inputName) : format;
     const CEffectType::Description& wanted = FindFormat(Group(), name);
     if (ChannelCount(wanted.inputStem) != channels) {
         throw Failure("the format \"" + name + "\" takes " + ChannelsText(ChannelCount(wanted.inputStem)) +
-                      ", but the input has " + std::to_string(channels));
+                      ", but " + inputName + " has " + std::to_string(channels));
     }
     const auto found = std::ranges::find_if(Group().Types(), [&](const CEffectType& type) {
         return type.isRealTime == realTime && type.Describe().inputStem == wanted.inputStem &&

@@ -14,7 +14,9 @@ public:
     CEffectGroup& Group() const { return *m_pGroup; }
 
     /// The type with the stem name `format` or, when that is empty, the usual one for `channels` inputs.
-    const CEffectType& FindType(const std::string& format, int channels, bool realTime) const;
+    /// `inputName` is how a failure names the input.
+    const CEffectType& FindType(const std::string& format, int channels, bool realTime,
+                                const std::string& inputName) const;
 
 private:
     static std::filesystem::path BesideThisProgram();

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/Commands.h"
@@ -9,7 +10,10 @@
 
 namespace {
 
+/// The plug-in takes the sound in pieces whose samples stay in the processor's cache from one step to the
+/// next; the files are read and written several pieces at a time, which the kernel does with less work.
 constexpr int kPieceFrames = 8 * 2048;
+constexpr int kPiecesATransfer = 8;
 
 /// One line on a terminal that counts the work done and is gone afterwards.
 class Progress {
@@ -40,32 +44,45 @@ private:
     std::string m_shown;
 };
 
-void Stream(AudioSource& source, Insert& insert, SoundFileWriter& writer, int blockFrames) {
+/// Answers the frames written.
+int64_t Stream(AudioSource& source, Insert& insert, SoundFileWriter& writer, int blockFrames) {
     // Whole blocks, so that only the last of the file is short.
-    const int frames = blockFrames > 0 ? std::max(kPieceFrames / blockFrames, 1) * blockFrames : kPieceFrames;
-    const int channels = source.Format().channels;
-    std::vector<float> buffer(static_cast<size_t>(frames) * channels);
+    const int pieceFrames =
+        blockFrames > 0 ? std::max(kPieceFrames / blockFrames, 1) * blockFrames : kPieceFrames;
+    const size_t inputs = source.Format().channels;
+    const size_t outputs = insert.OutputFormat().channels;
+    std::vector<float> read(pieceFrames * kPiecesATransfer * inputs);
+    std::vector<float> rendered(pieceFrames * kPiecesATransfer * outputs);
     Progress progress(source);
-    for (std::span piece = source.Read(buffer); !piece.empty(); piece = source.Read(buffer)) {
-        writer.Write(insert.Run(piece));
-        progress.Add(std::ssize(piece) / channels);
+    int64_t written = 0;
+    for (std::span transfer = source.Read(read); !transfer.empty(); transfer = source.Read(read)) {
+        const size_t frames = transfer.size() / inputs;
+        for (size_t start = 0; start < frames; start += pieceFrames) {
+            const size_t length = std::min<size_t>(pieceFrames, frames - start);
+            insert.Run(transfer.subspan(start * inputs, length * inputs),
+                       std::span(rendered).subspan(start * outputs, length * outputs));
+        }
+        writer.Write(std::span(rendered).first(frames * outputs));
+        written += static_cast<int64_t>(frames);
+        progress.Add(static_cast<int64_t>(frames));
     }
+    return written;
 }
 
 }  // namespace
 
 void Render(AudioSource& source, const std::string& outPath, const Options& options) {
     PendingFile::RemoveOnSignals();
-    PendingFile sound(outPath);
+    PendingFile sound(outPath, PendingFile::Order::WithSeeks);
     std::optional<PendingFile> settings;
     if (!options.savePath.empty()) {
         settings.emplace(options.savePath);
     }
 
     const PlugInLibrary library;
-    Insert insert(library, source.Format(), options);
+    Insert insert(library, source.Format(), options, source.Name());
     SoundFileWriter writer(sound, insert.OutputFormat(), source.Length());
-    Stream(source, insert, writer, options.blockFrames);
+    const int64_t frames = Stream(source, insert, writer, options.blockFrames);
     writer.Close();
 
     if (settings) {
@@ -73,6 +90,10 @@ void Render(AudioSource& source, const std::string& outPath, const Options& opti
         settings->Commit();
     }
     sound.Commit();
+    if (const std::string shortfall = source.Shortfall(); !shortfall.empty()) {
+        Tell(source.Name() + " " + shortfall + ", so " + outPath + " has " + std::to_string(frames) +
+             " frames");
+    }
     if (writer.ClippedSamples() > 0) {
         Tell(std::to_string(writer.ClippedSamples()) + " samples clipped in " + outPath +
              "; a .wav file would keep them");

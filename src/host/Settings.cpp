@@ -14,23 +14,28 @@ constexpr size_t kLargestRecord = 1 << 20;
 std::vector<uint8_t> ReadRecord(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
-        throw SystemFailure("cannot read " + path);
+        throw SystemFailure("cannot load " + path);
     }
     std::vector<uint8_t> record(kLargestRecord);
     record.resize(std::fread(record.data(), 1, record.size(), file.get()));
     if (std::ferror(file.get())) {
-        throw SystemFailure("cannot read " + path);
+        throw SystemFailure("cannot load " + path);
     }
     return record;
 }
 
-void GiveRecord(CEffectProcess& process, std::span<const uint8_t> record, const std::string& what) {
-    const PlugInResult result = process.SetChunk(process.ChunkKinds().front().id, record);
-    if (result != PlugInResult::Ok) {
-        throw Failure("the plug-in refuses " + what +
-                      (result == PlugInResult::MissingChunkKey ? ": a setting is missing or damaged" : "") +
-                      " (" + std::to_string(static_cast<int>(result)) + ")");
+bool GiveRecord(CEffectProcess& process, std::span<const uint8_t> record) {
+    return process.SetChunk(process.ChunkKinds().front().id, record) == PlugInResult::Ok;
+}
+
+/// Why the plug-in refused a record that was read from a file.
+std::string WhyRefused(std::span<const uint8_t> record) {
+    if (record.empty()) {
+        return "it is empty";
     }
+    ChunkDataParser chunk;
+    chunk.Read(record);
+    return chunk.Entries().empty() ? "it holds no saved settings" : "it is damaged or cut short";
 }
 
 void Assign(ChunkDataParser& chunk, const std::string& assignment) {
@@ -60,7 +65,10 @@ std::vector<uint8_t> GetSettings(CEffectProcess& process) {
 }
 
 void LoadSettings(CEffectProcess& process, const std::string& path) {
-    GiveRecord(process, ReadRecord(path), path);
+    const std::vector<uint8_t> record = ReadRecord(path);
+    if (!GiveRecord(process, record)) {
+        throw Failure("cannot load " + path + ": " + WhyRefused(record));
+    }
 }
 
 void ChangeSettings(CEffectProcess& process, std::span<const std::string> assignments) {
@@ -71,5 +79,7 @@ void ChangeSettings(CEffectProcess& process, std::span<const std::string> assign
         Assign(chunk, assignment);
     }
     chunk.Write(record);
-    GiveRecord(process, record, "the changed settings");
+    if (!GiveRecord(process, record)) {
+        throw Failure("the plug-in refuses the changed settings");
+    }
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,9 @@ constexpr std::array kFileKinds = std::to_array<FileKind>({
 // WAV and AIFF count their bytes in 32 bits.
 constexpr int64_t kMostBytesIn32Bits = 0xFFFF'0000;
 constexpr int kBytesIn24Bits = 3;
+
+/// A failed write is the file's to tell. The encoder's own words for the rest are for its makers.
+constexpr const char* kEncoderFailed = "the encoder failed";
 
 FileKind KindOf(const PendingFile& file) {
     std::string extension = std::filesystem::path(file.Path()).extension();
@@ -72,7 +76,7 @@ SF_VIRTUAL_IO FileAccess() {
 }  // namespace
 
 SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, std::optional<int64_t> length)
-    : m_file(file) {
+    : m_file(file), m_format(format) {
     FileKind kind = KindOf(file);
     const auto outgrows32Bits = [&](int sampleBytes) {
         return length.value_or(0) > kMostBytesIn32Bits / (sampleBytes * format.channels);
@@ -91,15 +95,13 @@ SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, s
     info.channels = format.channels;
     info.format = kind.container | kind.encoding;
     if (sf_format_check(&info) == SF_FALSE) {
-        // The encoder would only say that it does not recognise its own format.
-        throw file.WriteFailure("its format cannot hold " + std::to_string(format.channels) +
-                                " channels at " + std::to_string(format.sampleRate) + " Hz");
+        throw CannotHold();
     }
     SF_VIRTUAL_IO access = FileAccess();
     m_pEncoder.reset(sf_open_virtual(&access, SFM_WRITE, &info, &file));
     file.Check();
     if (!m_pEncoder) {
-        throw file.WriteFailure(sf_strerror(nullptr));
+        throw CannotHold();
     }
     sf_command(m_pEncoder.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, mayNeedLongWav);
     sf_command(m_pEncoder.get(), SFC_SET_CLIPPING, nullptr, m_bInteger);
@@ -114,8 +116,15 @@ void SoundFileWriter::Write(std::span<float> samples) {
     const sf_count_t written = sf_write_float(m_pEncoder.get(), samples.data(), std::ssize(samples));
     m_file.Check();
     if (written != std::ssize(samples)) {
-        throw m_file.WriteFailure(sf_strerror(m_pEncoder.get()));
+        // Some encoders learn that they cannot take the rate only when they start.
+        throw std::exchange(m_bStarted, true) ? m_file.WriteFailure(kEncoderFailed) : CannotHold();
     }
+    m_bStarted = true;
+}
+
+Failure SoundFileWriter::CannotHold() const {
+    return m_file.WriteFailure("its format cannot hold " + std::to_string(m_format.channels) +
+                               " channels at " + std::to_string(m_format.sampleRate) + " Hz");
 }
 
 void SoundFileWriter::Clip(std::span<float> samples) {
@@ -131,6 +140,6 @@ void SoundFileWriter::Close() {
     const int error = sf_close(m_pEncoder.release());
     m_file.Finish();
     if (error != SF_ERR_NO_ERROR) {
-        throw m_file.WriteFailure(sf_error_number(error));
+        throw m_file.WriteFailure(kEncoderFailed);
     }
 }

@@ -21,9 +21,12 @@ public:
 
 private:
     void Clip(std::span<float> samples);
+    Failure CannotHold() const;
 
     PendingFile& m_file;
+    const AudioFormat m_format;
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pEncoder{nullptr, sf_close};
     bool m_bInteger = false;
+    bool m_bStarted = false;  ///< some sound has been taken
     int64_t m_nClipped = 0;
 };

@@ -19,6 +19,28 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+/// `bytes` with the little-endian field of `size` bytes that starts `offset` bytes after `chunk`'s name set.
+std::string Patched(std::string bytes, const std::string& chunk, size_t offset, uint32_t value,
+                    int size = 4) {
+    const size_t at = bytes.find(chunk) + offset;
+    for (int i = 0; i < size; ++i) {
+        bytes.at(at + i) = static_cast<char>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+/// The outputs of `host` that are open in `folder`, named or not.
+int OutputsOpen(pid_t host, const fs::path& folder, const fs::path& input) {
+    int count = 0;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator("/proc/" + std::to_string(host) + "/fd", ignored)) {
+        const fs::path file = fs::read_symlink(entry.path(), ignored);
+        count += file.parent_path() == fs::canonical(folder) && file.filename() != input.filename();
+    }
+    return count;
+}
+
 class HostRender : public testing::Test {
 protected:
     HostRender() { WriteSound(folder / "in.wav", NoiseSound(2, 20'000)); }
@@ -43,6 +65,35 @@ protected:
             contents[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "";
         }
         return contents;
+    }
+
+    /// Runs a whole command line, not only `render`.
+    void ExpectOneLine(const Arguments& arguments, int exitCode, const std::string& line) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const auto before = Contents();
+        const HostOutcome outcome = RunHost(folder.Path(), arguments);
+        EXPECT_EQ(outcome.exitCode, exitCode);
+        EXPECT_EQ(outcome.err, "tarvel-host: " + line + "\n");
+        EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
+    }
+
+    /// Ends a render that waits for the rest of its input, after it has opened its outputs.
+    void ExpectSignalHarmsNothing(int signal) {
+        SCOPED_TRACE(signal);
+        if (!fs::exists(folder / "slow.wav")) {
+            WriteBytes(folder / "out.wav", "precious");
+            ASSERT_EQ(mkfifo((folder / "slow.wav").c_str(), S_IRWXU), 0);
+        }
+        const auto before = Contents();
+        // The rest of the sound never comes, so the host is still at work when the signal does.
+        std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
+        pipe << before.at("in.wav").substr(0, 2000) << std::flush;
+        HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
+        ASSERT_TRUE(Eventually(
+            [&] { return OutputsOpen(host.Id(), folder.Path(), "slow.wav") >= 2 || host.HasEnded(); }));
+        host.Signal(signal);
+        EXPECT_EQ(host.Wait().signal, signal);
+        EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
     }
 
     void ExpectCleanFailure(const Arguments& arguments, const std::string& words,
@@ -151,6 +202,23 @@ TEST_F(HostRender, TheExtensionChoosesTheFormatAndIntegersClipAloud) {
     }
 }
 
+TEST_F(HostRender, SixteenBitSamplesSoundAsTheLibraryReadsThem) {
+    Sound every = NoiseSound(2, 1 << 16);
+    for (int i = 0; i < 1 << 16; ++i) {
+        every.channels[0][i] = static_cast<float>(i - (1 << 15)) / (1 << 15);
+        every.channels[1][i] = -every.channels[0][i];
+    }
+    for (const int container : {SF_FORMAT_WAV, SF_FORMAT_AIFF}) {
+        SCOPED_TRACE(container >> 16);
+        every.format = container | SF_FORMAT_PCM_16;
+        WriteSound(folder / "short", every);
+        Sound read = ReadSound(folder / "short");
+        read.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        WriteSound(folder / "float.wav", read);
+        EXPECT_TRUE(Render({"short", "a.wav"}).channels == Render({"float.wav", "b.wav"}).channels);
+    }
+}
+
 TEST_F(HostRender, OutMayBeInAndKeepsItsPermissionsAndItsLink) {
     const Sound expected = Render({"in.wav", "out.wav"});
     const fs::perms mode = fs::perms::owner_all | fs::perms::others_read;
@@ -172,57 +240,156 @@ TEST_F(HostRender, BadOptionsGetOneLineAndHarmNothing) {
     Render({"in.wav", "out.wav", "--save", "good.chunk"});
     WriteBytes(folder / "cut.chunk", ReadBytes(folder / "good.chunk").substr(0, 500));
     WriteBytes(folder / "empty.chunk", "");
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"--format", "7.1", "unknown format"},
-        {"--format", "Mono", "takes 1 channel,"},
-        {"--block", "0", "--block"},
-        {"--block", "many", "--block"},
-        {"--set", "width=1", "unknown key"},
-        {"--set", "Width", "KEY=VALUE"},
-        {"--set", "Width=", "from 0 to 1"},
-        {"--set", "Width=1.01", "from 0 to 1"},
-        {"--set", "Width=-0.1", "from 0 to 1"},
-        {"--set", "Width=nan", "from 0 to 1"},
-        {"--set", "Width=0.5x", "from 0 to 1"},
-        {"--load", "none.chunk", "No such file"},
-        {"--load", "cut.chunk", "refuses cut.chunk"},
-        {"--load", "empty.chunk", "refuses"},
-        {"--load", "in.wav", "refuses"},
-        {"--save", "nowhere/x.chunk", "No such file"},
-        {"--save", "./in.wav", "would replace"},
-        {"--louder", "1", "--louder"},
+    const std::string usage = " (see --help)";
+    std::vector<std::tuple<Arguments, int, std::string>> cases = {
+        {{"--format", "7.1"},
+         1,
+         "unknown format \"7.1\"; there are Mono, Mono to Stereo, Stereo, LCR, Quad, "
+         "LCRS, 5.0, 5.1, 6.0"},
+        {{"--format", "Mono"}, 1, "the format \"Mono\" takes 1 channel, but in.wav has 2"},
+        {{"--block", "9", "--block", "9"}, 2, "--block may be given only once" + usage},
+        {{"--block"}, 2, "--block needs a value" + usage},
+        {{"--set", "width=1"}, 1, "--set width=1: unknown key; `list` shows them all"},
+        {{"--set", "Width"}, 1, "--set Width: expected KEY=VALUE"},
+        {{"--load", "none.chunk"}, 1, "cannot load none.chunk: No such file or directory"},
+        {{"--load", "cut.chunk"}, 1, "cannot load cut.chunk: it is damaged or cut short"},
+        {{"--load", "empty.chunk"}, 1, "cannot load empty.chunk: it is empty"},
+        {{"--load", "in.wav"}, 1, "cannot load in.wav: it holds no saved settings"},
+        {{"--save", "nowhere/x.chunk"}, 1, "cannot write nowhere/x.chunk: No such file or directory"},
+        {{"--save", "./in.wav"}, 1, "--save ./in.wav would replace the sound file"},
+        {{"--louder", "1"}, 2, "render has no option --louder" + usage},
+        {{"again.wav"}, 2, "render takes no argument again.wav" + usage},
     };
-    for (const auto& [option, value, words] : cases) {
-        ExpectCleanFailure({"in.wav", "out.wav", option, value}, words);
+    for (const std::string frames : {"0", "many", "1e3", "262145", "-1"}) {
+        std::string line = "--block: \"";
+        cases.push_back(
+            {{"--block", frames},
+             2,
+             line.append(frames).append("\" is not a whole number from 1 to 262144").append(usage)});
     }
-    ExpectCleanFailure({"in.wav", "out.txt"}, "extension");
-    ExpectCleanFailure({"in.wav"}, "OUT");
+    for (const std::string value : {"Width=", "Width=1.01", "Width=-0.1", "Width=nan", "Width=0.5x"}) {
+        std::string line = "--set ";
+        cases.push_back(
+            {{"--set", value}, 1, line.append(value).append(": the value must be a number from 0 to 1")});
+    }
+    for (const auto& [options, exitCode, line] : cases) {
+        Arguments arguments = {"render", "in.wav", "out.wav"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        ExpectOneLine(arguments, exitCode, line);
+    }
+    ExpectOneLine({"render", "in.wav"}, 2, "render needs IN and OUT" + usage);
+    ExpectOneLine({}, 2, "name a command: list, render, play or demo" + usage);
+    ExpectOneLine({"mix", "in.wav"}, 2, "mix is no command; name one of list, render, play or demo" + usage);
+    ExpectOneLine({"--louder"}, 2, "there is no option --louder" + usage);
 }
 
-TEST_F(HostRender, BadSoundFilesGetOneLineAndHarmNothing) {
+TEST_F(HostRender, BadSoundFilesGetOneLineThatNamesThemAndHarmNothing) {
+    Sound pcm = NoiseSound(2, 20'000);
+    pcm.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    WriteSound(folder / "pcm.wav", pcm);
+    const std::string wav = ReadBytes(folder / "pcm.wav");
+    Sound fast = NoiseSound(2, 1000);
+    fast.sampleRate = 384'000;
+    WriteSound(folder / "fast.wav", fast);
     WriteBytes(folder / "out.wav", "precious");
     WriteBytes(folder / "empty.wav", "");
     WriteBytes(folder / "text.wav", std::string(1000, 'x'));
+    WriteBytes(folder / "hollow.wav", wav.substr(0, wav.find("data") + 8));
+    WriteBytes(folder / "still.wav", Patched(wav, "fmt ", 12, 0));
+    WriteBytes(folder / "crowd.wav", Patched(wav, "fmt ", 10, 2000, 2));
     WriteSound(folder / "bare.wav", NoiseSound(2, 0));
     WriteSound(folder / "seven.wav", NoiseSound(7, 100));
-    for (const auto& [name, words] : {std::pair("none.wav", "No such file"),
-                                      {"empty.wav", "is empty"},
-                                      {"text.wav", "cannot read text.wav"},
-                                      {"bare.wav", "no audio"},
-                                      {"seven.wav", "7 channels"}}) {
-        ExpectCleanFailure({name, "out.wav", "--save", "x.chunk"}, words);
+    fs::create_directory(folder / "folder.wav");
+    ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), S_IRWXU), 0);
+
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"none.wav", "out.wav", "cannot read none.wav: No such file or directory"},
+        {"empty.wav", "out.wav", "cannot read empty.wav: it is empty"},
+        {"text.wav", "out.wav",
+         "cannot read text.wav: it is no sound file, or one of a kind that cannot be read"},
+        {"bare.wav", "out.wav", "cannot read bare.wav: it holds no audio"},
+        {"hollow.wav", "out.wav", "cannot read hollow.wav: it is cut short before its first frame"},
+        {"still.wav", "out.wav", "cannot read still.wav: its header is damaged"},
+        {"crowd.wav", "out.wav", "cannot read crowd.wav: its header is damaged"},
+        {"seven.wav", "out.wav", "seven.wav has 7 channels, and no format takes more than 6"},
+        {"folder.wav", "out.wav", "cannot read folder.wav: Is a directory"},
+        {"pcm.wav", "folder.wav", "cannot write folder.wav: Is a directory"},
+        {"pcm.wav", "nowhere/out.wav", "cannot write nowhere/out.wav: No such file or directory"},
+        {"pcm.wav", "pipe.wav",
+         "cannot write pipe.wav: it is a pipe, and a sound file can only be written to a file"},
+        {"pcm.wav", "out.txt",
+         "cannot write out.txt: its extension is none of .wav .w64 .rf64 .caf .au .aif .aiff .flac .ogg .oga "
+         ".opus .mp3"},
+        {"fast.wav", "out.ogg", "cannot write out.ogg: its format cannot hold 2 channels at 384000 Hz"},
+        {"fast.wav", "out.opus", "cannot write out.opus: its format cannot hold 2 channels at 384000 Hz"},
+        {"fast.wav", "out.mp3", "cannot write out.mp3: its format cannot hold 2 channels at 384000 Hz"},
+    };
+    for (const auto& [in, out, line] : cases) {
+        ExpectOneLine({"render", in, out, "--save", "x.chunk"}, 1, line);
+    }
+}
+
+TEST_F(HostRender, ACutFileIsRenderedAsFarAsItGoesWithOneLine) {
+    constexpr int kFrames = 50'000;
+    Sound sound = NoiseSound(2, kFrames);
+    sound.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    WriteSound(folder / "pcm.wav", sound);
+    const std::string wav = ReadBytes(folder / "pcm.wav");
+    constexpr uint32_t kDataBytes = kFrames * 2 * 2;
+    WriteBytes(folder / "short.wav", wav.substr(0, wav.size() - 1));
+    WriteBytes(folder / "claims.wav", Patched(wav, "data", 4, 2 * kDataBytes));
+    const Sound whole = Render({"pcm.wav", "whole.wav"});
+    for (const auto& [name, frames, line] :
+         {std::tuple("short.wav", kFrames - 1,
+                     "short.wav is cut short: 1 frame is missing, so out.wav has 49999 frames"),
+          {"claims.wav", kFrames,
+           "claims.wav is cut short: 50000 frames are missing, so out.wav has 50000 frames"}}) {
+        SCOPED_TRACE(name);
+        const HostOutcome outcome = Run({name, "out.wav"});
+        const Sound output = ReadSound(folder / "out.wav");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "tarvel-host: " + std::string(line) + "\n");
+        EXPECT_EQ(MaxDifference(output.channels[0], std::span(whole.channels[0]).first(frames)), 0);
     }
 
     for (const int container : {SF_FORMAT_WAV, SF_FORMAT_AIFF, SF_FORMAT_AU, SF_FORMAT_CAF, SF_FORMAT_W64,
                                 SF_FORMAT_RF64, SF_FORMAT_FLAC, SF_FORMAT_OGG}) {
         SCOPED_TRACE(container >> 16);
-        Sound sound = NoiseSound(2, 50'000);
-        sound.format = container | (container == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
+        const bool isLossy = container == SF_FORMAT_OGG;
+        sound.format = container | (isLossy ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
         WriteSound(folder / "cut", sound);
-        EXPECT_EQ(Render({"cut", "whole.wav"}).channels[0].size(), 50'000u);
+        const Sound full = Render({"cut", "whole.wav"});
+        EXPECT_EQ(full.channels[0].size(), kFrames);
         fs::resize_file(folder / "cut", fs::file_size(folder / "cut") * 2 / 3);
-        ExpectCleanFailure({"cut", "out.wav"}, "cannot read cut");
+
+        const HostOutcome outcome = Run({"cut", "out.wav"});
+        const Sound output = ReadSound(folder / "out.wav");
+        const auto frames = static_cast<int>(output.channels[0].size());
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_GT(frames, kFrames / 2) << "as far as it goes";
+        const std::string shortfall = isLossy
+                                          ? ", by how much it does not tell"
+                                          : ": " + std::to_string(kFrames - frames) + " frames are missing";
+        EXPECT_EQ(outcome.err, "tarvel-host: cut is cut short" + shortfall + ", so out.wav has " +
+                                   std::to_string(frames) + " frames\n");
+        if (!isLossy) {
+            EXPECT_EQ(MaxDifference(output.channels[1], std::span(full.channels[1]).first(frames)), 0);
+        }
     }
+}
+
+TEST_F(HostRender, APaddedMp3IsReadPastThePaddingAndTheDecoderKeepsQuiet) {
+    Sound sound = NoiseSound(2, 150'000);
+    sound.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    WriteSound(folder / "plain.mp3", sound);
+    std::string bytes = ReadBytes(folder / "plain.mp3");
+    bytes.insert(bytes.size() / 2, 20'000, '\0');
+    WriteBytes(folder / "padded.mp3", bytes);
+
+    const size_t plain = Render({"plain.mp3", "out.wav"}).channels[0].size();
+    const size_t padded = Render({"padded.mp3", "out.wav"}).channels[0].size();
+    constexpr size_t kMpegFrame = 1152;
+    EXPECT_GE(padded, plain - 2 * kMpegFrame) << "only the frames that the padding cuts into are lost";
 }
 
 TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {
@@ -258,18 +425,14 @@ TEST_F(HostRender, AFullDiskHarmsNothing) {
 }
 
 TEST_F(HostRender, AnInterruptHarmsNothing) {
-    WriteBytes(folder / "out.wav", "precious");
-    ASSERT_EQ(mkfifo((folder / "slow.wav").c_str(), S_IRWXU), 0);
-    const auto before = Contents();
     for (const int signal : {SIGINT, SIGTERM}) {
-        // The rest of the sound never comes, so the host is still at work when the signal does.
-        std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
-        pipe << before.at("in.wav").substr(0, 2000) << std::flush;
-        HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
-        ASSERT_TRUE(Eventually([&] { return Contents().size() >= before.size() + 2 || host.HasEnded(); }));
-        host.Signal(signal);
-        EXPECT_EQ(host.Wait().signal, signal);
-        EXPECT_TRUE(Contents() == before);
+        ExpectSignalHarmsNothing(signal);
+    }
+}
+
+TEST_F(HostRender, AKilledRenderLeavesNothingBehind) {
+    for (const int signal : {SIGKILL, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
+        ExpectSignalHarmsNothing(signal);
     }
 }
 
