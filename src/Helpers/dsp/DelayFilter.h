@@ -134,9 +134,10 @@ public:
         return Read();
     }
 
-    /// `Process` for each sample of a run: `write(i)` gives sample i of `frames`, and `read(i, value)` takes
-    /// what `Read` gives just after it is written. Where the read cannot reach the sample written with it, it
-    /// comes first, from places found four at a time, so that it never waits for the write.
+    /// `Process` for each sample of a run: `write(i)` gives sample i of `frames`, and `read(i, value)`, which
+    /// always comes after it, takes what `Read` gives just after the sample is written. Where the read cannot
+    /// reach the sample written with it, it comes first, from places found four at a time, so that it never
+    /// waits for the write.
     template <class Writer, class Reader>
     void ProcessRun(std::size_t frames, Writer write, Reader read) {
         constexpr float kNeighbours = 3;

@@ -1,17 +1,21 @@
 #include "Tarvel/path/InputStage.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstring>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "Helpers/base/SourceStamp.h"
+#include "Tarvel/path/Lanes.h"
 
 VX_SOURCE_STAMP();
 
 namespace {
 
-using Floats [[gnu::vector_size(4 * sizeof(float))]] = float;
-using Words [[gnu::vector_size(4 * sizeof(float))]] = uint32_t;
-using Masks [[gnu::vector_size(4 * sizeof(float))]] = int32_t;
+using Floats = Lanes;
+using Words = LaneBits;
+using Masks [[gnu::vector_size(sizeof(Lanes))]] = int32_t;
 
 /// Frames read at once, each lane one frame of a channel.
 constexpr int kWidth = 4;
@@ -38,8 +42,8 @@ constexpr Jump JumpOf(int steps) {
     return jump;
 }
 
-constexpr Jump kOneJump = JumpOf(1);
-constexpr Jump kWidthJump = JumpOf(kWidth);
+constexpr Jump kOneStep = JumpOf(1);
+constexpr Jump kWidthSteps = JumpOf(kWidth);
 
 float Tamed(float sample) {
     if (std::abs(sample) <= kLargestSample) [[likely]] {
@@ -51,7 +55,7 @@ float Tamed(float sample) {
 /// The same for each lane, without a branch.
 Floats Tamed(Floats samples) {
     const Words bits = std::bit_cast<Words>(samples);
-    const Floats size = std::bit_cast<Floats>(bits & ~kSignBit);
+    const Floats size = Magnitude(samples);
     const Masks inRange = size <= kLargestSample;
     const Masks finite = size < std::numeric_limits<float>::infinity();
     const Words limited =
@@ -68,8 +72,13 @@ Floats Noise(Words words) {
     return std::bit_cast<Floats>((words & kNoiseSignAndFraction) | kNoiseExponent);
 }
 
-uint32_t Next(uint32_t word, Jump jump = kOneJump) {
-    return word * jump.multiplier + jump.increment;
+uint32_t Next(uint32_t word) {
+    return word * kOneStep.multiplier + kOneStep.increment;
+}
+
+/// Each lane `kWidth` words on.
+Words NextWidth(Words words) {
+    return words * kWidthSteps.multiplier + kWidthSteps.increment;
 }
 
 /// The words of the next `kWidth` frames.
@@ -81,18 +90,8 @@ Words NextWords(uint32_t word) {
     return words;
 }
 
-Floats Load(const float* samples) {
-    Floats loaded;
-    std::memcpy(&loaded, samples, sizeof(loaded));
-    return loaded;
-}
-
 Floats Larger(Floats a, Floats b) {
     return a > b ? a : b;
-}
-
-Floats Size(Floats samples) {
-    return std::bit_cast<Floats>(std::bit_cast<Words>(samples) & ~kSignBit);
 }
 
 }  // namespace
@@ -107,18 +106,16 @@ Stereo InputStage::Read(const float* left, const float* right, Run run) {
         Words leftWords = NextWords(m_nLeftNoise);
         Words rightWords = NextWords(m_nRightNoise);
         for (; frame + kWidth <= frames; frame += kWidth) {
-            const Floats l = Tamed(Load(left + frame)) + Noise(leftWords);
-            const Floats r = Tamed(Load(right + frame)) + Noise(rightWords);
-            leftPeak = Larger(leftPeak, Size(l));
-            rightPeak = Larger(rightPeak, Size(r));
-            const Floats firstTwo = __builtin_shufflevector(l, r, 0, 4, 1, 5);
-            const Floats lastTwo = __builtin_shufflevector(l, r, 2, 6, 3, 7);
-            std::memcpy(&run[frame].left, &firstTwo, sizeof(firstTwo));
-            std::memcpy(&run[frame + 2].left, &lastTwo, sizeof(lastTwo));
+            const Floats l = Tamed(LoadLanes(left + frame)) + Noise(leftWords);
+            const Floats r = Tamed(LoadLanes(right + frame)) + Noise(rightWords);
+            leftPeak = Larger(leftPeak, Magnitude(l));
+            rightPeak = Larger(rightPeak, Magnitude(r));
+            StoreLanes(__builtin_shufflevector(l, r, 0, 4, 1, 5), &run[frame].left);
+            StoreLanes(__builtin_shufflevector(l, r, 2, 6, 3, 7), &run[frame + 2].left);
             m_nLeftNoise = leftWords[kWidth - 1];
             m_nRightNoise = rightWords[kWidth - 1];
-            leftWords = leftWords * kWidthJump.multiplier + kWidthJump.increment;
-            rightWords = rightWords * kWidthJump.multiplier + kWidthJump.increment;
+            leftWords = NextWidth(leftWords);
+            rightWords = NextWidth(rightWords);
         }
     }
     Stereo peaks{std::max({leftPeak[0], leftPeak[1], leftPeak[2], leftPeak[3]}),

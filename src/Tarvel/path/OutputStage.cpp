@@ -1,27 +1,19 @@
 #include "Tarvel/path/OutputStage.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 
 #include "Helpers/base/SourceStamp.h"
+#include "Tarvel/path/Lanes.h"
 
 VX_SOURCE_STAMP();
 
 namespace {
 
 /// Two frames side by side, each as left and right.
-using Frames [[gnu::vector_size(4 * sizeof(float))]] = float;
+using Frames = Lanes;
 
 Frames Load(const Stereo* frames) {
-    Frames loaded;
-    std::memcpy(&loaded, &frames->left, sizeof(loaded));
-    return loaded;
-}
-
-Frames Size(Frames samples) {
-    using Bits [[gnu::vector_size(sizeof(Frames))]] = uint32_t;
-    return std::bit_cast<Frames>(std::bit_cast<Bits>(samples) & 0x7FFFFFFFu);
+    return LoadLanes(&frames->left);
 }
 
 }  // namespace
@@ -53,7 +45,7 @@ Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* 
         const Frames gains{gain.left, gain.right, nextGain.left, nextGain.right};
         gain = nextGain + gainStep;
         const Frames out = (mid + side) * gains * keep + Load(&dry[i]) * bypass;
-        const Frames size = Size(out);
+        const Frames size = Magnitude(out);
         peaks = peaks > size ? peaks : size;
         left[i] = out[0];
         right[i] = out[1];

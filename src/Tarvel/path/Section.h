@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Helpers/dsp/FilterDesign.h"
-
-/// Four floats that the processor works on at once.
-using Lanes [[gnu::vector_size(4 * sizeof(float))]] = float;
+#include "Tarvel/path/Lanes.h"
 
 /// A second-order section, or with `Lanes` four of them side by side. It is small enough for a loop to work
 /// on a local copy, which then lives in registers. Silent until it is tuned; tuning keeps the history.
