@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Helpers/base/Numeric.h"
@@ -102,6 +104,9 @@ private:
     int m_nDelay;
 };
 
+/// The samples of two channels side by side, which a line of them can read two frames at a time.
+using ChannelPair [[gnu::vector_size(2 * sizeof(float))]] = float;
+
 /// Delays by a fractional number of samples, with four-point Hermite interpolation. For each sample, `Write`
 /// and then `Read`.
 template <class T>
@@ -137,7 +142,8 @@ public:
     /// `Process` for each sample of a run: `write(i)` gives sample i of `frames`, and `read(i, value)`, which
     /// always comes after it, takes what `Read` gives just after the sample is written. Where the read cannot
     /// reach the sample written with it, it comes first, from places found four at a time, so that it never
-    /// waits for the write.
+    /// waits for the write. A line of channel pairs reads two frames at once where neither read can reach the
+    /// first of the two writes.
     template <class Writer, class Reader>
     void ProcessRun(std::size_t frames, Writer write, Reader read) {
         constexpr float kNeighbours = 3;
@@ -147,19 +153,23 @@ public:
             }
             return;
         }
-        const int last = this->m_nMaximum;
-        T* const x = this->m_samples.data();
+        const bool twoAtOnce = std::is_same_v<T, ChannelPair> && m_fDelay >= kNeighbours + 1;
         Places places;
         for (std::size_t done = 0; done < frames; done += kChunkFrames) {
             const std::size_t count = std::min(kChunkFrames, frames - done);
             FindPlaces(places, count);
-            for (std::size_t i = 0; i < count; ++i) {
-                const int index = places.indices[i];
-                const float fraction = places.fractions[i];
-                const T late = index > 0 && index + 2 <= last
-                                   ? Hermite(x[index - 1], x[index], x[index + 1], x[index + 2], fraction)
-                                   : Hermite(x[this->Before(index, 1)], x[index], x[this->After(index)],
-                                             x[this->After(this->After(index))], fraction);
+            std::size_t i = 0;
+            if constexpr (std::is_same_v<T, ChannelPair>) {
+                for (; twoAtOnce && i + 2 <= count; i += 2) {
+                    const auto [first, second] = ReadTwoAt(places, i);
+                    this->Write(write(done + i));
+                    read(done + i, first);
+                    this->Write(write(done + i + 1));
+                    read(done + i + 1, second);
+                }
+            }
+            for (; i < count; ++i) {
+                const T late = ReadAt(places, i);
                 this->Write(write(done + i));
                 read(done + i, late);
             }
@@ -198,11 +208,50 @@ private:
         }
     }
 
+    /// What `Read` gives at place `i`.
+    [[gnu::always_inline]] T ReadAt(const Places& places, std::size_t i) const {
+        const T* const x = this->m_samples.data();
+        const int index = places.indices[i];
+        const float fraction = places.fractions[i];
+        return index > 0 && index + 2 <= this->m_nMaximum
+                   ? Hermite(x[index - 1], x[index], x[index + 1], x[index + 2], fraction)
+                   : ReadAcrossTheEnd(index, fraction);
+    }
+
+    /// The same where the neighbours wrap round; rare, so kept out of the loops.
+    [[gnu::noinline]] T ReadAcrossTheEnd(int index, float fraction) const {
+        const T* const x = this->m_samples.data();
+        return Hermite(x[this->Before(index, 1)], x[index], x[this->After(index)],
+                       x[this->After(this->After(index))], fraction);
+    }
+
+    /// The same at places `i` and `i + 1`: where neither wraps, the two frames side by side in one vector,
+    /// each lane worked out as alone.
+    [[gnu::always_inline]] std::pair<T, T> ReadTwoAt(const Places& places, std::size_t i) const
+        requires std::is_same_v<T, ChannelPair>
+    {
+        using Frames [[gnu::vector_size(4 * sizeof(float))]] = float;
+        const T* const x = this->m_samples.data();
+        const int first = places.indices[i];
+        const int second = places.indices[i + 1];
+        if (std::min(first, second) <= 0 || std::max(first, second) + 2 > this->m_nMaximum) {
+            return {ReadAt(places, i), ReadAt(places, i + 1)};
+        }
+        const auto at = [&](int offset) {
+            return __builtin_shufflevector(x[first + offset], x[second + offset], 0, 1, 2, 3);
+        };
+        const float t0 = places.fractions[i];
+        const float t1 = places.fractions[i + 1];
+        const Frames late = Hermite(at(-1), at(0), at(1), at(2), Frames{t0, t0, t1, t1});
+        return {__builtin_shufflevector(late, late, 0, 1), __builtin_shufflevector(late, late, 2, 3)};
+    }
+
     /// The curve through four neighbours, at the fraction `t` of the way from `x0` to `x1`.
-    static T Hermite(T xm1, T x0, T x1, T x2, float t) {
-        const T c1 = 0.5f * (x1 - xm1);
-        const T c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-        const T c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
+    template <class V, class F>
+    static V Hermite(V xm1, V x0, V x1, V x2, F t) {
+        const V c1 = 0.5f * (x1 - xm1);
+        const V c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+        const V c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
         return ((c3 * t + c2) * t + c1) * t + x0;
     }
 

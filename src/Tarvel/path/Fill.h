@@ -15,7 +15,7 @@ public:
 
 private:
     /// Both channels have the same delay, so they share one line and one interpolation.
-    using Pair [[gnu::vector_size(2 * sizeof(float))]] = float;
+    using Pair = ChannelPair;
 
     /// `mix` takes a frame before and after the fill.
     template <class Mix>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Helpers/dsp/DelayFilter.h"
@@ -86,17 +87,26 @@ TEST(FloatDelayFilter, APositionJustUnderZeroReadsTheStartOfTheBuffer) {
     }
 }
 
-// Also across the end of the buffer, at delays that reach the sample written with the read or nearly round.
+/// The lanes of each sample, one after the other.
+template <class T>
+std::vector<float> Flat(const std::vector<T>& samples) {
+    std::vector<float> flat(samples.size() * sizeof(T) / sizeof(float));
+    std::memcpy(flat.data(), samples.data(), flat.size() * sizeof(float));
+    return flat;
+}
+
+// Also across the end of the buffer, at delays that reach the sample written with the read or nearly round,
+// and for a line of channel pairs, which reads two frames at once from a delay of 4.
 TEST(FloatDelayFilter, ARunGivesWhatSampleBySampleGives) {
-    constexpr int kMaximum = 300;
-    for (const float delay : {0.0f, 1.5f, 2.9f, 3.0f, 57.3f, 123.456f, 296.9f, 297.0f, 299.5f, 300.0f}) {
-        CFloatDelayFilter<float> single(kMaximum, false);
-        CFloatDelayFilter<float> run(kMaximum, false);
+    const auto check = [](auto sample, float delay) {
+        using T = decltype(sample(0));
+        constexpr int kMaximum = 300;
+        CFloatDelayFilter<T> single(kMaximum, false);
+        CFloatDelayFilter<T> run(kMaximum, false);
         single.SetDelay(delay);
         run.SetDelay(delay);
-        const auto sample = [](int i) { return std::sin(0.37f * static_cast<float>(i)) + 0.001f * i; };
-        std::vector<float> expected;
-        std::vector<float> got;
+        std::vector<T> expected;
+        std::vector<T> got;
         for (int done = 0; done < 1000;) {
             const int frames =
                 1 + (done * 7) % 130;  // lengths that are no multiple of four, and longer chunks
@@ -105,10 +115,17 @@ TEST(FloatDelayFilter, ARunGivesWhatSampleBySampleGives) {
             }
             run.ProcessRun(
                 frames, [&](std::size_t i) { return sample(done + static_cast<int>(i)); },
-                [&](std::size_t /*i*/, float value) { got.push_back(value); });
+                [&](std::size_t /*i*/, T value) { got.push_back(value); });
             done += frames;
         }
-        EXPECT_EQ(got, expected) << "delay " << delay;
+        EXPECT_EQ(Flat(got), Flat(expected)) << "delay " << delay << ", " << sizeof(T) << " bytes a sample";
+    };
+    const auto mono = [](int i) { return std::sin(0.37f * static_cast<float>(i)) + 0.001f * i; };
+    const auto pair = [mono](int i) { return ChannelPair{mono(i), -0.5f * mono(i + 17)}; };
+    for (const float delay :
+         {0.0f, 1.5f, 2.9f, 3.0f, 3.5f, 4.0f, 57.3f, 123.456f, 296.9f, 297.0f, 299.5f, 300.0f}) {
+        check(mono, delay);
+        check(pair, delay);
     }
 }
 
