@@ -116,6 +116,7 @@ public:
 private:
     /// One frame more than the rate and the ramps of the dynamics assume. Stored speeds rely on it.
     static constexpr int kDynamicsFrames = BandSet::kWeightRampFrames + 1;
+    static_assert(kDynamicsFrames <= kLongestRun, "runs would end before the dynamics step");
 
     /// What one audio call reads of the settings at its start.
     struct CallSettings {
@@ -150,7 +151,7 @@ private:
     // TarvelProcess.cpp
     CallSettings ReadCallSettings() const;
     Peaks ProcessBlock(float** inputs, float** outputs, int frames);
-    Peaks ProcessRun(float** inputs, float** outputs, int offset, int frames);
+    void ProcessRun(float** inputs, float** outputs, int offset, int frames, Peaks& peaks);
     void StepGlides(const CallSettings& targets);
     void StepDynamics();
     void EndSubBlock();
@@ -180,8 +181,8 @@ private:
     Fill m_fill;
     OutputStage m_output;
     Lfo m_lfo;
-    std::array<Stereo, kSubBlockFrames> m_dry;
-    std::array<Stereo, kSubBlockFrames> m_wet;
+    std::array<Stereo, kLongestRun> m_dry;
+    std::array<Stereo, kLongestRun> m_wet;
     std::unique_ptr<DisplayFeed> m_pFeed;
 
     Glide m_iidMix{0};

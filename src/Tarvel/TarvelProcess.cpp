@@ -71,32 +71,37 @@ Peaks ATarvel::ProcessBlock(float** inputs, float** outputs, int frames) {
             StepGlides(settings);
         }
 
-        const int run = std::min({frames - done, m_glideStep.FramesLeft(), m_dynamicsStep.FramesLeft(),
-                                  m_subBlockEnd.FramesLeft()});
-        m_subBlockPeaks.Include(ProcessRun(inputs, outputs, done, run));
-        peaks.Include(m_subBlockPeaks);
+        const int run =
+            std::min({frames - done, m_glideStep.FramesLeft(), m_dynamicsStep.FramesLeft(), kLongestRun});
+        ProcessRun(inputs, outputs, done, run, peaks);
         done += run;
-        for (Countdown* countdown : {&m_glideStep, &m_dynamicsStep, &m_subBlockEnd}) {
-            countdown->Pass(run);
-        }
+        m_glideStep.Pass(run);
+        m_dynamicsStep.Pass(run);
 
         if (m_dynamicsStep.Fire()) {
             StepDynamics();
-        }
-        if (m_subBlockEnd.Fire()) {
-            EndSubBlock();
         }
     }
     return peaks;
 }
 
-// A run is read whole before any of it is written, so the host's buffers may be the same.
-Peaks ATarvel::ProcessRun(float** inputs, float** outputs, int offset, int frames) {
+// A run is read whole before any of it is written, so the host's buffers may be the same. The stages between
+// input and output see the run whole; the two ends work in pieces, each within one sub-block.
+void ATarvel::ProcessRun(float** inputs, float** outputs, int offset, int frames, Peaks& peaks) {
     const Run dry = Run(m_dry).first(frames);
     const Run wet = Run(m_wet).first(frames);
-    Peaks peaks;
 
-    peaks.input = m_input.Read(inputs[0] + offset, inputs[1] + offset, dry);
+    constexpr int kMostPieces = kLongestRun / kSubBlockFrames + 1;
+    std::array<int, kMostPieces + 1> pieceStarts{};
+    std::array<Stereo, kMostPieces> inputPeaks;
+    int pieces = 0;
+    for (int start = 0, length = m_subBlockEnd.FramesLeft(); start < frames; length = kSubBlockFrames) {
+        const int end = std::min(frames, start + length);
+        inputPeaks[pieces] = m_input.Read(inputs[0] + offset + start, inputs[1] + offset + start,
+                                          dry.subspan(start, end - start));
+        pieceStarts[++pieces] = start = end;
+    }
+
     std::ranges::copy(dry, wet.begin());
     if (m_iidMix.Value() > 0) {
         m_bands.Process(wet, m_iidMix.Value());
@@ -107,10 +112,21 @@ Peaks ATarvel::ProcessRun(float** inputs, float** outputs, int offset, int frame
     if (m_fillMix.Value() > 0) {
         m_fill.Process(wet, m_fillMix.Value());
     }
-    const OutputStage::Controls controls{m_bInvert, m_nPhaseShift, m_linearWidth.Value(),
-                                         m_bypassMix.Value()};
-    peaks.output = m_output.Write(dry, wet, controls, outputs[0] + offset, outputs[1] + offset);
-    return peaks;
+
+    for (int piece = 0; piece < pieces; ++piece) {
+        const int start = pieceStarts[piece];
+        const int length = pieceStarts[piece + 1] - start;
+        const OutputStage::Controls controls{m_bInvert, m_nPhaseShift, m_linearWidth.Value(),
+                                             m_bypassMix.Value()};
+        const Stereo output = m_output.Write(dry.subspan(start, length), wet.subspan(start, length), controls,
+                                             outputs[0] + offset + start, outputs[1] + offset + start);
+        m_subBlockPeaks.Include({inputPeaks[piece], output});
+        peaks.Include(m_subBlockPeaks);
+        m_subBlockEnd.Pass(length);
+        if (m_subBlockEnd.Fire()) {
+            EndSubBlock();
+        }
+    }
 }
 
 void ATarvel::StepGlides(const CallSettings& targets) {

@@ -260,6 +260,74 @@ TEST_F(SignalPath, ItdCutoffsAtTheEndsOfTheScaleAreStableAtEveryRate) {
     }
 }
 
+/// Noise through two fresh stages, in runs of one frame and of a sub-block, and whether both give the same.
+/// `each(stage, done)` comes before every sub-block; `process(stage, run)` works on a run in place.
+template <class Stage, class Each, class Process>
+bool SameInRunsOfOneAndMany(std::size_t frames, Each each, Process process) {
+    const std::vector<float> noise = signals::WhiteNoise(static_cast<int>(frames), 7);
+    std::array<std::vector<Stereo>, 2> outputs;
+    for (std::size_t way = 0; way < 2; ++way) {
+        Stage stage;
+        const std::size_t runLength = way == 0 ? 1 : kSubBlockFrames;
+        for (std::size_t done = 0; done < frames; done += runLength) {
+            if (done % kSubBlockFrames == 0) {
+                each(stage, done);
+            }
+            std::vector<Stereo> run(std::min(runLength, frames - done));
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                run[i] = {noise[done + i], -0.5f * noise[done + i]};
+            }
+            process(stage, run);
+            outputs[way].insert(outputs[way].end(), run.begin(), run.end());
+        }
+    }
+    const auto same = [](Stereo a, Stereo b) { return a.left == b.left && a.right == b.right; };
+    return std::ranges::equal(outputs[0], outputs[1], same);
+}
+
+// A run that would reach back past its own writes goes frame by frame; a run of one never does. The delay
+// fades in, holds while the line fills, and fades to half of itself at the end.
+TEST_F(SignalPath, TheItdSoundsTheSameInRunsOfAnyLengthUpToTheLongestDelay) {
+    constexpr int kGlides = kMaxDelay / kGlideFrames + 4;
+    for (const int delay : {0, 1, 127, 1000, kMaxDelay - 127, kMaxDelay - 126, kMaxDelay}) {
+        const auto each = [delay](SplitDelay& itd, std::size_t done) {
+            if (done == 0) {
+                itd.SetBand(100, 10000, 48000);
+            }
+            if (done % kGlideFrames == 0) {
+                itd.SetTargetDelay(done < (kGlides - 2) * kGlideFrames ? delay : delay / 2);
+                itd.StepTowardDelay();
+            }
+        };
+        const auto process = [](SplitDelay& itd, ::Run run) { itd.Process(run, 0.7f); };
+        EXPECT_TRUE(SameInRunsOfOneAndMany<SplitDelay>(kGlides * kGlideFrames, each, process))
+            << "delay " << delay;
+    }
+}
+
+// Runs of one frame take the plain way through the output; longer ones four frames at a time.
+TEST_F(SignalPath, TheOutputSoundsTheSameInRunsOfAnyLengthUpToTheLongestDelay) {
+    for (const int delay : {0, 3, 1024, kMaxDelay - 127, kMaxDelay - 126, kMaxDelay}) {
+        const auto each = [](OutputStage& output, std::size_t done) {
+            output.RampTo(
+                {0.5f + 0.1f * static_cast<float>(done % 7), 1.5f - 0.1f * static_cast<float>(done % 5)});
+        };
+        const auto process = [delay](OutputStage& output, ::Run run) {
+            std::vector<Stereo> dry(run.size());
+            std::ranges::transform(run, dry.begin(), [](Stereo frame) { return Stereo{frame.right, 0.3f}; });
+            std::vector<float> left(run.size());
+            std::vector<float> right(run.size());
+            output.Write(dry, run, {.invertRight = true, .leftDelay = delay, .width = 0.8f, .bypass = 0.3f},
+                         left.data(), right.data());
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                run[i] = {left[i], right[i]};
+            }
+        };
+        EXPECT_TRUE(SameInRunsOfOneAndMany<OutputStage>(kMaxDelay + 1000, each, process))
+            << "delay " << delay;
+    }
+}
+
 TEST_F(SignalPath, AnItdBoundThatJumpsMakesNoBurst) {
     const Audio input = Centred(signals::WhiteNoise(2000));
     Rig rig;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -24,6 +25,19 @@ public:
     void Write(T sample) {
         m_nPosition = After(m_nPosition);
         m_samples[m_nPosition] = sample;
+    }
+
+    /// `Write` for each sample in turn.
+    void WriteRun(std::span<const T> samples) {
+        for (std::size_t done = 0; done < samples.size();) {
+            const int start = After(m_nPosition);
+            const auto count =
+                std::min(samples.size() - done, static_cast<std::size_t>(m_nMaximum + 1 - start));
+            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(done), count,
+                        m_samples.begin() + start);
+            m_nPosition = start + static_cast<int>(count) - 1;
+            done += count;
+        }
     }
 
 protected:
@@ -70,6 +84,18 @@ public:
     T Process(T sample) {
         this->Write(sample);
         return Read();
+    }
+
+    /// What `ReadAt(delay)` gave just after each of the last `out.size()` writes. The writes after each must
+    /// have left its sample in place: `delay + out.size()` is at most the maximum + 1.
+    void ReadBack(int delay, std::span<T> out) const {
+        const auto length = static_cast<std::size_t>(this->m_nMaximum) + 1;
+        const auto start = static_cast<std::size_t>(
+            this->Before(this->m_nPosition, delay + static_cast<int>(out.size()) - 1));
+        const std::size_t first = std::min(out.size(), length - start);
+        std::copy_n(this->m_samples.begin() + static_cast<std::ptrdiff_t>(start), first, out.begin());
+        std::copy_n(this->m_samples.begin(), out.size() - first,
+                    out.begin() + static_cast<std::ptrdiff_t>(first));
     }
 
     /// Works through a run as `Process` does, with its place in the line in a local: a loop that calls it

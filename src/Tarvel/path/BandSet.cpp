@@ -54,8 +54,8 @@ private:
 
 void BandSet::Process(Run run, float mix) {
     // The reject lanes carry the two channels down the chain of notches; the pass lanes gather the sums.
-    std::array<Lanes, kSubBlockFrames> input;
-    std::array<Lanes, kSubBlockFrames> signal;
+    std::array<Lanes, kLongestRun> input;
+    std::array<Lanes, kLongestRun> signal;
     const std::size_t frames = run.size();
     for (std::size_t i = 0; i < frames; ++i) {
         input[i] = Lanes{run[i].left, run[i].right, 0, 0};

@@ -1,6 +1,7 @@
 #include "Tarvel/path/OutputStage.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Helpers/base/SourceStamp.h"
 #include "Tarvel/path/Lanes.h"
@@ -9,52 +10,64 @@ VX_SOURCE_STAMP();
 
 namespace {
 
-/// Two frames side by side, each as left and right.
-using Frames = Lanes;
+/// Four frames of one channel, from two pairs of stereo frames.
+Lanes Lefts(Lanes first, Lanes second) {
+    return __builtin_shufflevector(first, second, 0, 2, 4, 6);
+}
 
-Frames Load(const Stereo* frames) {
-    return LoadLanes(&frames->left);
+Lanes Rights(Lanes first, Lanes second) {
+    return __builtin_shufflevector(first, second, 1, 3, 5, 7);
+}
+
+Lanes Larger(Lanes a, Lanes b) {
+    return a > b ? a : b;
 }
 
 }  // namespace
 
-// Two frames at a time. Each lane does what it would do alone: the sides of a frame swap places, so that the
-// right lane works out the same mid and the side with its sign turned, and the gains step a frame at a time.
+// Four frames at a time, each channel in a vector of its own, and the gains step a frame at a time.
 Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* left, float* right) {
-    m_leftLine.SetDelay(controls.leftDelay);
-    CDelayFilter<float>::Cursor leftLine(m_leftLine);
+    const std::size_t frames = wet.size();
+    std::array<float, kLongestRun> buffer;
+    const std::span shifted = std::span(buffer).first(frames);
+    ShiftLeft(wet, controls.leftDelay, shifted);
+
     const float polarity = controls.invertRight ? -1 : 1;
-    const Frames phase{1, polarity, 1, polarity};
-    const Frames width = Frames{} + controls.width;
-    const Frames keep = Frames{} + (1 - controls.bypass);
-    const Frames bypass = Frames{} + controls.bypass;
+    const Lanes width = Lanes{} + controls.width;
+    const Lanes keep = Lanes{} + (1 - controls.bypass);
+    const Lanes bypass = Lanes{} + controls.bypass;
     const Stereo gainStep = m_gainStep;
     Stereo gain = m_gain;
-    Frames peaks{};
+    Lanes leftPeaks{};
+    Lanes rightPeaks{};
 
-    const std::size_t frames = wet.size();
     std::size_t i = 0;
-    for (; i + 2 <= frames; i += 2) {
-        Frames phased = Load(&wet[i]) * phase;
-        phased[0] = leftLine.Process(wet[i].left);
-        phased[2] = leftLine.Process(wet[i + 1].left);
-        const Frames swapped = __builtin_shufflevector(phased, phased, 1, 0, 3, 2);
-        const Frames mid = (phased + swapped) * 0.5f;
-        const Frames side = (phased - swapped) * width;
-        const Stereo nextGain = gain + gainStep;
-        const Frames gains{gain.left, gain.right, nextGain.left, nextGain.right};
-        gain = nextGain + gainStep;
-        const Frames out = (mid + side) * gains * keep + Load(&dry[i]) * bypass;
-        const Frames size = Magnitude(out);
-        peaks = peaks > size ? peaks : size;
-        left[i] = out[0];
-        right[i] = out[1];
-        left[i + 1] = out[2];
-        right[i + 1] = out[3];
+    for (; i + 4 <= frames; i += 4) {
+        const Lanes wetFirst = LoadLanes(&wet[i].left);
+        const Lanes wetSecond = LoadLanes(&wet[i + 2].left);
+        const Lanes dryFirst = LoadLanes(&dry[i].left);
+        const Lanes drySecond = LoadLanes(&dry[i + 2].left);
+        const Lanes phasedLeft = LoadLanes(&shifted[i]);
+        const Lanes phasedRight = Rights(wetFirst, wetSecond) * polarity;
+        const Lanes mid = (phasedLeft + phasedRight) * 0.5f;
+        const Lanes side = (phasedLeft - phasedRight) * width;
+        const Stereo second = gain + gainStep;
+        const Stereo third = second + gainStep;
+        const Stereo fourth = third + gainStep;
+        const Lanes leftGains{gain.left, second.left, third.left, fourth.left};
+        const Lanes rightGains{gain.right, second.right, third.right, fourth.right};
+        gain = fourth + gainStep;
+        const Lanes outLeft = (mid + side) * leftGains * keep + Lefts(dryFirst, drySecond) * bypass;
+        const Lanes outRight = (mid - side) * rightGains * keep + Rights(dryFirst, drySecond) * bypass;
+        leftPeaks = Larger(leftPeaks, Magnitude(outLeft));
+        rightPeaks = Larger(rightPeaks, Magnitude(outRight));
+        StoreLanes(outLeft, left + i);
+        StoreLanes(outRight, right + i);
     }
-    Stereo peak{std::max(peaks[0], peaks[2]), std::max(peaks[1], peaks[3])};
+    Stereo peak{std::max({leftPeaks[0], leftPeaks[1], leftPeaks[2], leftPeaks[3]}),
+                std::max({rightPeaks[0], rightPeaks[1], rightPeaks[2], rightPeaks[3]})};
     for (; i < frames; ++i) {
-        const Stereo phased{leftLine.Process(wet[i].left), wet[i].right * polarity};
+        const Stereo phased{shifted[i], wet[i].right * polarity};
         const float mid = (phased.left + phased.right) * 0.5f;
         const float side = (phased.left - phased.right) * controls.width;
         const Stereo frame = Crossfade(Stereo{mid + side, mid - side} * gain, dry[i], controls.bypass);
@@ -65,6 +78,31 @@ Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* 
     }
     m_gain = gain;
     return peak;
+}
+
+// The left channel goes into the line whole and comes back whole, unless so long a delay would reach back
+// past the writes of the run itself.
+void OutputStage::ShiftLeft(ConstRun wet, int delay, std::span<float> shifted) {
+    m_leftLine.SetDelay(delay);
+    const std::size_t frames = wet.size();
+    if (static_cast<std::size_t>(m_leftLine.GetDelay()) + frames >
+        static_cast<std::size_t>(m_leftLine.GetMaximumDelay()) + 1) {
+        CDelayFilter<float>::Cursor line(m_leftLine);
+        for (std::size_t i = 0; i < frames; ++i) {
+            shifted[i] = line.Process(wet[i].left);
+        }
+        return;
+    }
+    std::array<float, kLongestRun> lefts;
+    std::size_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        StoreLanes(Lefts(LoadLanes(&wet[i].left), LoadLanes(&wet[i + 2].left)), &lefts[i]);
+    }
+    for (; i < frames; ++i) {
+        lefts[i] = wet[i].left;
+    }
+    m_leftLine.WriteRun(std::span(lefts).first(frames));
+    m_leftLine.ReadBack(m_leftLine.GetDelay(), shifted);
 }
 
 void OutputStage::RampTo(Stereo gain) {

@@ -20,6 +20,9 @@ public:
     void RampTo(Stereo gain);
 
 private:
+    /// The left channel of `wet`, delayed.
+    void ShiftLeft(ConstRun wet, int delay, std::span<float> shifted);
+
     CDelayFilter<float> m_leftLine{kMaxDelay, false};
     Stereo m_gain{1, 1};
     Stereo m_gainStep;

@@ -32,37 +32,78 @@ void SplitDelay::Cut::Tune(BiquadType type, float cutoff, float sampleRate) {
     section.Tune(DesignBiquad(stable, kQ, sampleRate, kGain, type));
 }
 
+// The middles of a run go into the line first and come out as whole runs, which leaves only the two
+// sections to work a frame at a time.
 void SplitDelay::Process(Run run, float width) {
-    const std::size_t fading = std::min<std::size_t>(m_nFadeFramesLeft, run.size());
-    if (fading > 0) {
-        float progress = 1 - static_cast<float>(m_nFadeFramesLeft) * kFadeStep;
-        Widen(run.first(fading), width, [&](float mid) {
-            const float mix = std::exchange(progress, progress + kFadeStep);
-            m_line.Write(mid);
-            return Crossfade(m_line.Read(), m_line.ReadAt(m_nNextDelay), mix);
-        });
-        m_nFadeFramesLeft -= static_cast<int>(fading);
-        if (m_nFadeFramesLeft == 0) {
-            m_line.SetDelay(m_nNextDelay);
-        }
+    const std::size_t frames = run.size();
+    const std::size_t fading = std::min<std::size_t>(m_nFadeFramesLeft, frames);
+    std::array<float, kLongestRun> buffer;
+    const std::span delayed = std::span(buffer).first(frames);
+    const int longest = std::max(m_line.GetDelay(), fading > 0 ? m_nNextDelay : 0);
+    if (longest + frames <= static_cast<std::size_t>(m_line.GetMaximumDelay()) + 1) {
+        DelayWhole(run, fading, delayed);
+    } else {
+        DelayFrameByFrame(run, fading, delayed);
     }
-    if (fading < run.size()) {
-        Widen(run.subspan(fading), width, [&](float mid) { return m_line.Process(mid); });
+    m_nFadeFramesLeft -= static_cast<int>(fading);
+    if (fading > 0 && m_nFadeFramesLeft == 0) {
+        m_line.SetDelay(m_nNextDelay);
+    }
+    Widen(run, width, delayed);
+}
+
+void SplitDelay::DelayWhole(ConstRun run, std::size_t fading, std::span<float> delayed) {
+    std::array<float, kLongestRun> middles;
+    const std::size_t frames = run.size();
+    std::size_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const Lanes first = LoadLanes(&run[i].left);
+        const Lanes second = LoadLanes(&run[i + 2].left);
+        const Lanes lefts = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+        const Lanes rights = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+        StoreLanes((lefts + rights) * 0.5f, &middles[i]);
+    }
+    for (; i < frames; ++i) {
+        middles[i] = Middle(run[i]);
+    }
+    m_line.WriteRun(std::span(middles).first(frames));
+    m_line.ReadBack(m_line.GetDelay(), delayed);
+    if (fading == 0) {
+        return;
+    }
+    // Once the crossfade ends, the rest of the run is read at the new delay.
+    std::array<float, kLongestRun> next;
+    m_line.ReadBack(m_nNextDelay, std::span(next).first(frames));
+    const float progress = FadeProgress();
+    for (i = 0; i < fading; ++i) {
+        delayed[i] = Crossfade(delayed[i], next[i], progress + static_cast<float>(i) * kFadeStep);
+    }
+    std::copy(next.begin() + static_cast<std::ptrdiff_t>(fading),
+              next.begin() + static_cast<std::ptrdiff_t>(frames),
+              delayed.begin() + static_cast<std::ptrdiff_t>(fading));
+}
+
+void SplitDelay::DelayFrameByFrame(ConstRun run, std::size_t fading, std::span<float> delayed) {
+    const float progress = FadeProgress();
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        m_line.Write(Middle(run[i]));
+        if (i < fading) {
+            const float mix = progress + static_cast<float>(i) * kFadeStep;
+            delayed[i] = Crossfade(m_line.Read(), m_line.ReadAt(m_nNextDelay), mix);
+        } else {
+            delayed[i] = m_line.ReadAt(fading > 0 ? m_nNextDelay : m_line.GetDelay());
+        }
     }
 }
 
 // The high-pass works on what the low-pass gave a few frames before, so that neither waits for the other.
-template <class Delay>
-void SplitDelay::Widen(Run run, float width, Delay delay) {
+void SplitDelay::Widen(Run run, float width, std::span<float> delayed) {
     constexpr std::size_t kLead = 4;
     Section<float> lowPass = m_lowPass.section;
     Section<float> highPass = m_highPass.section;
-    std::array<float, kSubBlockFrames> lowPassed;
-    const auto low = [&](std::size_t i) {
-        lowPassed[i] = lowPass.Process(delay((run[i].left + run[i].right) * 0.5f));
-    };
+    const auto low = [&](std::size_t i) { delayed[i] = lowPass.Process(delayed[i]); };
     const auto high = [&](std::size_t i) {
-        const float side = highPass.Process(lowPassed[i]) * width;
+        const float side = highPass.Process(delayed[i]) * width;
         run[i] = {run[i].left + side, run[i].right - side};
     };
     const std::size_t frames = run.size();

@@ -29,8 +29,16 @@ private:
         float warpedCutoff = 0;
     };
 
-    template <class Delay>
-    void Widen(Run run, float width, Delay delay);
+    static float Middle(Stereo frame) { return (frame.left + frame.right) * 0.5f; }
+    /// How far the running crossfade has come. Its steps are a power of two, so the sums are exact.
+    float FadeProgress() const { return 1 - static_cast<float>(m_nFadeFramesLeft) * kFadeStep; }
+
+    /// Writes the middle of each frame and gives its delayed copy, crossfaded over the first `fading` frames.
+    void DelayWhole(ConstRun run, std::size_t fading, std::span<float> delayed);
+    /// The same, for delays that would reach middles of the run written ahead of their reads.
+    void DelayFrameByFrame(ConstRun run, std::size_t fading, std::span<float> delayed);
+    /// Band-limits the delayed middles, in place, and adds them to the run.
+    void Widen(Run run, float width, std::span<float> delayed);
 
     // A crossfade between two delays reads this one line at both: a second line, copied from it and written
     // alike, would hold the same samples.

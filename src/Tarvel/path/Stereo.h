@@ -34,8 +34,10 @@ T Crossfade(T from, T to, float mix) {
 using Run = std::span<Stereo>;
 using ConstRun = std::span<const Stereo>;
 
-/// Gains and levels are brought up to date after this many frames, so no run is longer.
+/// Gains and levels are brought up to date after this many frames.
 inline constexpr int kSubBlockFrames = 128;
+/// No run is longer: the most frequent of the control steps, that of the dynamics, comes once in so many.
+inline constexpr int kLongestRun = 2 * kSubBlockFrames + 1;
 /// Glides move, and bands and delays start their crossfades, once in this many frames.
 inline constexpr int kGlideFrames = 1024;
 /// How far such a crossfade moves in each frame.

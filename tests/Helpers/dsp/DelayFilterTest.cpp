@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <span>
 #include <vector>
 
 #include "Helpers/dsp/DelayFilter.h"
@@ -126,6 +128,35 @@ TEST(FloatDelayFilter, ARunGivesWhatSampleBySampleGives) {
          {0.0f, 1.5f, 2.9f, 3.0f, 3.5f, 4.0f, 57.3f, 123.456f, 296.9f, 297.0f, 299.5f, 300.0f}) {
         check(mono, delay);
         check(pair, delay);
+    }
+}
+
+// Up to the longest run that the delay allows, starting anywhere in the buffer.
+TEST(DelayFilter, ARunWrittenWholeReadsBackAsSampleBySample) {
+    constexpr int kMaximum = 20;
+    for (const int delay : {0, 1, 7, 20}) {
+        for (int start = 0; start <= kMaximum; ++start) {
+            const int frames = kMaximum + 1 - delay;
+            CDelayFilter<float> single(kMaximum, false);
+            CDelayFilter<float> run(kMaximum, false);
+            std::vector<float> samples(start + frames);
+            std::iota(samples.begin(), samples.end(), 1.0f);
+            for (CDelayFilter<float>* line : {&single, &run}) {
+                line->SetDelay(delay);
+                for (int i = 0; i < start; ++i) {
+                    line->Write(samples[i]);
+                }
+            }
+            std::vector<float> expected;
+            for (int i = start; i < start + frames; ++i) {
+                expected.push_back(single.Process(samples[i]));
+            }
+            run.WriteRun(std::span(samples).subspan(start));
+            std::vector<float> got(frames);
+            run.ReadBack(delay, got);
+            EXPECT_EQ(got, expected) << "delay " << delay << " from " << start;
+            EXPECT_EQ(run.Process(0.5f), single.Process(0.5f));
+        }
     }
 }
 
