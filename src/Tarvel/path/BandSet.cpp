@@ -15,8 +15,6 @@ constexpr float kLowestBandFrequency = 0.0012f;
 /// After so many checks every band has been compared with the plan.
 constexpr int kScansPerPlan = kMaxBands + 1;
 
-constexpr Lanes kRejectLanes{1, 1, 0, 0};
-
 /// How many frames the second band of a pair lags behind the first.
 constexpr std::size_t kPairLead = 4;
 
@@ -37,11 +35,15 @@ public:
         m_storedWeight.value = m_weight[0];
     }
 
-    /// The weight crossfades the notches into `signal`, and scales what the band-passes add to it.
+    /// The weight crossfades the notches into `signal`, and scales what the band-passes add to it. The pass
+    /// lanes keep all of `signal`; a shuffle gives them their ones, where a mask would hold a register.
     Lanes Process(Lanes signal, Lanes dry) {
         const Lanes filtered = m_filters.Process(__builtin_shufflevector(signal, dry, 0, 1, 4, 5));
         const Lanes weight = std::exchange(m_weight, m_weight + m_step);
-        return (1 - weight * kRejectLanes) * signal + weight * filtered;
+        const Lanes ones = Lanes{} + 1;
+        const Lanes keep = __builtin_shufflevector(ones - weight, ones, kRejectLeft, kRejectRight,
+                                                   4 + kPassLeft, 4 + kPassRight);
+        return keep * signal + weight * filtered;
     }
 
 private:
