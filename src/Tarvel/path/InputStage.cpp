@@ -18,7 +18,7 @@ using Words = LaneBits;
 using Masks [[gnu::vector_size(sizeof(Lanes))]] = int32_t;
 
 /// Frames read at once, each lane one frame of a channel.
-constexpr int kWidth = 4;
+constexpr int kWidth = static_cast<int>(kFramesALane);
 
 constexpr float kLargestSample = 1e10f;  // +200 dB
 

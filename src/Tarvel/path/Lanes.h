@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -14,6 +15,18 @@ inline Lanes LoadLanes(const float* samples) {
     Lanes loaded;
     std::memcpy(&loaded, samples, sizeof(loaded));
     return loaded;
+}
+
+/// Frames that a vector holds of one channel.
+inline constexpr std::size_t kFramesALane = 4;
+
+/// The left channel of four stereo frames, from the two vectors that hold them in order.
+inline Lanes Lefts(Lanes first, Lanes second) {
+    return __builtin_shufflevector(first, second, 0, 2, 4, 6);
+}
+
+inline Lanes Rights(Lanes first, Lanes second) {
+    return __builtin_shufflevector(first, second, 1, 3, 5, 7);
 }
 
 inline void StoreLanes(Lanes lanes, float* samples) {

@@ -10,15 +10,6 @@ VX_SOURCE_STAMP();
 
 namespace {
 
-/// Four frames of one channel, from two pairs of stereo frames.
-Lanes Lefts(Lanes first, Lanes second) {
-    return __builtin_shufflevector(first, second, 0, 2, 4, 6);
-}
-
-Lanes Rights(Lanes first, Lanes second) {
-    return __builtin_shufflevector(first, second, 1, 3, 5, 7);
-}
-
 Lanes Larger(Lanes a, Lanes b) {
     return a > b ? a : b;
 }
@@ -42,7 +33,7 @@ Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* 
     Lanes rightPeaks{};
 
     std::size_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
+    for (; i + kFramesALane <= frames; i += kFramesALane) {
         const Lanes wetFirst = LoadLanes(&wet[i].left);
         const Lanes wetSecond = LoadLanes(&wet[i + 2].left);
         const Lanes dryFirst = LoadLanes(&dry[i].left);
@@ -95,7 +86,7 @@ void OutputStage::ShiftLeft(ConstRun wet, int delay, std::span<float> shifted) {
     }
     std::array<float, kLongestRun> lefts;
     std::size_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
+    for (; i + kFramesALane <= frames; i += kFramesALane) {
         StoreLanes(Lefts(LoadLanes(&wet[i].left), LoadLanes(&wet[i + 2].left)), &lefts[i]);
     }
     for (; i < frames; ++i) {

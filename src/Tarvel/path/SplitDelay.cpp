@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
+#include "Tarvel/path/Lanes.h"
 
 VX_SOURCE_STAMP();
 
@@ -56,12 +57,10 @@ void SplitDelay::DelayWhole(ConstRun run, std::size_t fading, std::span<float> d
     std::array<float, kLongestRun> middles;
     const std::size_t frames = run.size();
     std::size_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
+    for (; i + kFramesALane <= frames; i += kFramesALane) {
         const Lanes first = LoadLanes(&run[i].left);
         const Lanes second = LoadLanes(&run[i + 2].left);
-        const Lanes lefts = __builtin_shufflevector(first, second, 0, 2, 4, 6);
-        const Lanes rights = __builtin_shufflevector(first, second, 1, 3, 5, 7);
-        StoreLanes((lefts + rights) * 0.5f, &middles[i]);
+        StoreLanes((Lefts(first, second) + Rights(first, second)) * 0.5f, &middles[i]);
     }
     for (; i < frames; ++i) {
         middles[i] = Middle(run[i]);
