@@ -102,9 +102,10 @@ void ATarvel::ProcessRun(float** inputs, float** outputs, int offset, int frames
         pieceStarts[++pieces] = start = end;
     }
 
-    std::ranges::copy(dry, wet.begin());
     if (m_iidMix.Value() > 0) {
-        m_bands.Process(wet, m_iidMix.Value());
+        m_bands.Process(dry, wet, m_iidMix.Value());
+    } else {
+        std::ranges::copy(dry, wet.begin());
     }
     if (m_itdWidth.Value() > 0) {
         m_splitDelay.Process(wet, m_itdWidth.Value());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Helpers/base/Numeric.h"
+#include "Helpers/dsp/ChannelPair.h"
 
 /// The circular history that both delay lines read from. It allocates only when it is built; assigning one
 /// line to another of the same maximum copies the whole state in place.
@@ -130,9 +131,6 @@ private:
     int m_nDelay;
 };
 
-/// The samples of two channels side by side, which a line of them can read two frames at a time.
-using ChannelPair [[gnu::vector_size(2 * sizeof(float))]] = float;
-
 /// Delays by a fractional number of samples, with four-point Hermite interpolation. For each sample, `Write`
 /// and then `Read`.
 template <class T>
@@ -169,7 +167,7 @@ public:
     /// always comes after it, takes what `Read` gives just after the sample is written. Where the read cannot
     /// reach the sample written with it, it comes first, from places found four at a time, so that it never
     /// waits for the write. A line of channel pairs reads two frames at once where neither read can reach the
-    /// first of the two writes.
+    /// first of the two writes, and loads the neighbours of both at once where they follow one another.
     template <class Writer, class Reader>
     void ProcessRun(std::size_t frames, Writer write, Reader read) {
         constexpr float kNeighbours = 3;
@@ -186,12 +184,9 @@ public:
             FindPlaces(places, count);
             std::size_t i = 0;
             if constexpr (std::is_same_v<T, ChannelPair>) {
-                for (; twoAtOnce && i + 2 <= count; i += 2) {
-                    const auto [first, second] = ReadTwoAt(places, i);
-                    this->Write(write(done + i));
-                    read(done + i, first);
-                    this->Write(write(done + i + 1));
-                    read(done + i + 1, second);
+                if (twoAtOnce) {
+                    i = FollowOneAnother(places, count) ? RunNeighbours(places, count, done, write, read)
+                                                        : RunTwoAtOnce(places, count, done, write, read);
                 }
             }
             for (; i < count; ++i) {
@@ -210,6 +205,7 @@ private:
     struct Places {
         std::array<int, kChunkFrames> indices;
         std::array<float, kChunkFrames> fractions;
+        bool oneAfterAnother = false;  ///< each index is the one before it plus one
     };
 
     /// The places of the next `count` reads, one after each of the next writes: four at a time, each lane as
@@ -220,7 +216,10 @@ private:
         static_assert(kChunkFrames % kWidth == 0);
         const int last = this->m_nMaximum;
         const auto length = static_cast<float>(last + 1);
-        Ints written = Ints{1, 2, 3, 4} + this->m_nPosition;
+        const Ints lanes{0, 1, 2, 3};
+        Ints written = lanes + 1 + this->m_nPosition;
+        Ints first{};
+        Ints drift{};
         for (std::size_t i = 0; i < count; i += kWidth) {
             written = written > last ? written - (last + 1) : written;
             const Floats unwrapped = __builtin_convertvector(written, Floats) - m_fDelay;
@@ -231,7 +230,71 @@ private:
             std::memcpy(&places.indices[i], &index, sizeof(index));
             std::memcpy(&places.fractions[i], &fraction, sizeof(fraction));
             written += kWidth;
+            // Each index, less its distance from the first, is the first.
+            const Ints relative = index - (lanes + static_cast<int>(i));
+            if (i == 0) {
+                first = Ints{} + relative[0];
+            }
+            drift |= relative ^ first;
         }
+        places.oneAfterAnother = (drift[0] | drift[1] | drift[2] | drift[3]) == 0;
+    }
+
+    /// True where the reads of a chunk find their neighbours one after the other, and all inside the line.
+    bool FollowOneAnother(const Places& places, std::size_t count) const {
+        const int first = places.indices[0];
+        return places.oneAfterAnother && first >= 1 &&
+               first + static_cast<int>(count) + 1 <= this->m_nMaximum;
+    }
+
+    /// The pairs of frames of a chunk, where `FollowOneAnother` holds: the neighbours of two reads lie side
+    /// by side in the line, so each of them comes in one load. Answers how many frames are done.
+    template <class Writer, class Reader>
+    std::size_t RunNeighbours(const Places& places, std::size_t count, std::size_t done, Writer& write,
+                              Reader& read)
+        requires std::is_same_v<T, ChannelPair>
+    {
+        using Frames [[gnu::vector_size(4 * sizeof(float))]] = float;
+        T* const x = this->m_samples.data();
+        const T* const windows = x + places.indices[0] - 1;
+        const auto at = [&](std::size_t offset) {
+            Frames both;
+            std::memcpy(&both, windows + offset, sizeof(both));
+            return both;
+        };
+        const int last = this->m_nMaximum;
+        int position = this->m_nPosition;
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const float t0 = places.fractions[i];
+            const float t1 = places.fractions[i + 1];
+            const Frames late = Hermite(at(i), at(i + 1), at(i + 2), at(i + 3), Frames{t0, t0, t1, t1});
+            position = position < last ? position + 1 : 0;
+            x[position] = write(done + i);
+            read(done + i, __builtin_shufflevector(late, late, 0, 1));
+            position = position < last ? position + 1 : 0;
+            x[position] = write(done + i + 1);
+            read(done + i + 1, __builtin_shufflevector(late, late, 2, 3));
+        }
+        this->m_nPosition = position;
+        return i;
+    }
+
+    /// The pairs of frames of a chunk, two reads side by side. Answers how many frames are done.
+    template <class Writer, class Reader>
+    std::size_t RunTwoAtOnce(const Places& places, std::size_t count, std::size_t done, Writer& write,
+                             Reader& read)
+        requires std::is_same_v<T, ChannelPair>
+    {
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            const auto [first, second] = ReadTwoAt(places, i);
+            this->Write(write(done + i));
+            read(done + i, first);
+            this->Write(write(done + i + 1));
+            read(done + i + 1, second);
+        }
+        return i;
     }
 
     /// What `Read` gives at place `i`.

@@ -1,9 +1,11 @@
 #include "Tarvel/path/BandSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
+#include "Helpers/dsp/ChannelPair.h"
 
 VX_SOURCE_STAMP();
 
@@ -54,13 +56,13 @@ private:
     Lanes m_step;
 };
 
-void BandSet::Process(Run run, float mix) {
+void BandSet::Process(ConstRun dryRun, Run run, float mix) {
     // The reject lanes carry the two channels down the chain of notches; the pass lanes gather the sums.
     std::array<Lanes, kLongestRun> input;
     std::array<Lanes, kLongestRun> signal;
     const std::size_t frames = run.size();
     for (std::size_t i = 0; i < frames; ++i) {
-        input[i] = Lanes{run[i].left, run[i].right, 0, 0};
+        input[i] = __builtin_shufflevector(std::bit_cast<ChannelPair>(dryRun[i]), ChannelPair{}, 0, 1, 2, 3);
     }
 
     // The first slot starts from the input itself.
@@ -88,7 +90,7 @@ void BandSet::Process(Run run, float mix) {
         }
     } else {
         for (std::size_t i = 0; i < frames; ++i) {
-            run[i] = Crossfade(run[i], widened(i), mix);
+            run[i] = Crossfade(dryRun[i], widened(i), mix);
         }
     }
 }

@@ -17,7 +17,8 @@ public:
     /// Weights head for their goals over this many frames.
     static constexpr int kWeightRampFrames = 256;
 
-    void Process(Run run, float mix);
+    /// Writes `run` from `dry`, which it may be.
+    void Process(ConstRun dry, Run run, float mix);
 
     void SetPlan(const BandPlan& plan);
     /// Once in `kGlideFrames`: ends the running fade and starts the next one that the plan needs.

@@ -1,5 +1,7 @@
 #include "Tarvel/path/Fill.h"
 
+#include <bit>
+
 #include "Helpers/base/SourceStamp.h"
 
 VX_SOURCE_STAMP();
@@ -31,17 +33,17 @@ void Fill::Process(Run run, float mix) {
 
 template <class Mix>
 void Fill::Split(Run run, Mix mix) {
+    // The two channels of a frame move as one pair of lanes.
     Section<Lanes> filters = m_filters;
-    Stereo rest;
+    Pair rest{};
     m_line.ProcessRun(
         run.size(),
         [&](std::size_t i) {
-            const Lanes split = filters.Process(Lanes{run[i].left, run[i].right, run[i].left, run[i].right});
-            rest = {split[int{kRejectLeft}], split[int{kRejectRight}]};
-            return Pair{split[int{kPassLeft}], split[int{kPassRight}]};
+            const auto frame = std::bit_cast<Pair>(run[i]);
+            const Lanes split = filters.Process(__builtin_shufflevector(frame, frame, 0, 1, 0, 1));
+            rest = __builtin_shufflevector(split, split, kRejectLeft, kRejectRight);
+            return __builtin_shufflevector(split, split, kPassLeft, kPassRight);
         },
-        [&](std::size_t i, Pair late) {
-            run[i] = mix(run[i], Stereo{late[0], late[1]} + rest);
-        });
+        [&](std::size_t i, Pair late) { run[i] = mix(run[i], std::bit_cast<Stereo>(late + rest)); });
     m_filters = filters;
 }

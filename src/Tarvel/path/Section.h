@@ -24,6 +24,34 @@ public:
         m_b2[lane] = c.b2;
     }
 
+    /// One lane as a section of its own, and back, history and all, so that a loop can run unrelated
+    /// sections side by side in one vector.
+    Section<float> Lane(int lane) const {
+        Section<float> one;
+        one.m_a0 = m_a0[lane];
+        one.m_a1 = m_a1[lane];
+        one.m_a2 = m_a2[lane];
+        one.m_b1 = m_b1[lane];
+        one.m_b2 = m_b2[lane];
+        one.m_x1 = m_x1[lane];
+        one.m_x2 = m_x2[lane];
+        one.m_y1 = m_y1[lane];
+        one.m_y2 = m_y2[lane];
+        return one;
+    }
+
+    void SetLane(int lane, const Section<float>& one) {
+        m_a0[lane] = one.m_a0;
+        m_a1[lane] = one.m_a1;
+        m_a2[lane] = one.m_a2;
+        m_b1[lane] = one.m_b1;
+        m_b2[lane] = one.m_b2;
+        m_x1[lane] = one.m_x1;
+        m_x2[lane] = one.m_x2;
+        m_y1[lane] = one.m_y1;
+        m_y2[lane] = one.m_y2;
+    }
+
     T Process(T x) {
         const T y = m_a0 * x + m_a1 * m_x1 + m_a2 * m_x2 + m_b1 * m_y1 + m_b2 * m_y2;
         m_x2 = m_x1;
@@ -34,6 +62,9 @@ public:
     }
 
 private:
+    template <class>
+    friend class Section;
+
     T m_a0{}, m_a1{}, m_a2{}, m_b1{}, m_b2{};
     T m_x1{}, m_x2{}, m_y1{}, m_y2{};
 };

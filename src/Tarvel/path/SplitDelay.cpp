@@ -96,26 +96,36 @@ void SplitDelay::DelayFrameByFrame(ConstRun run, std::size_t fading, std::span<f
 }
 
 // The high-pass works on what the low-pass gave a few frames before, so that neither waits for the other.
+// Between the first and last few frames the two share one vector, lane by lane.
 void SplitDelay::Widen(Run run, float width, std::span<float> delayed) {
     constexpr std::size_t kLead = 4;
+    constexpr int kLow = 0;
+    constexpr int kHigh = 1;
     Section<float> lowPass = m_lowPass.section;
     Section<float> highPass = m_highPass.section;
-    const auto low = [&](std::size_t i) { delayed[i] = lowPass.Process(delayed[i]); };
-    const auto high = [&](std::size_t i) {
-        const float side = highPass.Process(delayed[i]) * width;
+    const auto widen = [&](std::size_t i, float high) {
+        const float side = high * width;
         run[i] = {run[i].left + side, run[i].right - side};
     };
     const std::size_t frames = run.size();
     const std::size_t lead = std::min(kLead, frames);
     for (std::size_t i = 0; i < lead; ++i) {
-        low(i);
+        delayed[i] = lowPass.Process(delayed[i]);
     }
-    for (std::size_t i = lead; i < frames; ++i) {
-        low(i);
-        high(i - lead);
+    if (lead < frames) {
+        Section<Lanes> both;
+        both.SetLane(kLow, lowPass);
+        both.SetLane(kHigh, highPass);
+        for (std::size_t i = lead; i < frames; ++i) {
+            const Lanes out = both.Process(Lanes{delayed[i], delayed[i - lead], 0, 0});
+            delayed[i] = out[kLow];
+            widen(i - lead, out[kHigh]);
+        }
+        lowPass = both.Lane(kLow);
+        highPass = both.Lane(kHigh);
     }
     for (std::size_t i = frames - lead; i < frames; ++i) {
-        high(i);
+        widen(i, highPass.Process(delayed[i]));
     }
     m_lowPass.section = lowPass;
     m_highPass.section = highPass;

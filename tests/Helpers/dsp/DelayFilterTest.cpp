@@ -131,6 +131,43 @@ TEST(FloatDelayFilter, ARunGivesWhatSampleBySampleGives) {
     }
 }
 
+// A line of channel pairs reads two neighbouring frames with four loads where the places of a chunk follow
+// one another inside the buffer. Runs that start at every place of a short buffer meet its end at every point
+// of a chunk; the long line meets the place where a read position crosses 32768 and its rounding skips an
+// index.
+TEST(FloatDelayFilter, ARunOfPairsGivesWhatSampleBySampleGivesFromAnyPlace) {
+    const auto check = [](int maximum, float delay, int start, int frames) {
+        CFloatDelayFilter<ChannelPair> single(maximum, false);
+        CFloatDelayFilter<ChannelPair> run(maximum, false);
+        const auto sample = [](int i) {
+            return ChannelPair{std::sin(0.37f * static_cast<float>(i)), 0.001f * static_cast<float>(i)};
+        };
+        for (CFloatDelayFilter<ChannelPair>* line : {&single, &run}) {
+            line->SetDelay(delay);
+            for (int i = 0; i < start; ++i) {
+                line->Process(sample(i));
+            }
+        }
+        std::vector<ChannelPair> expected;
+        std::vector<ChannelPair> got;
+        for (int i = start; i < start + frames; ++i) {
+            expected.push_back(single.Process(sample(i)));
+        }
+        run.ProcessRun(
+            frames, [&](std::size_t i) { return sample(start + static_cast<int>(i)); },
+            [&](std::size_t /*i*/, ChannelPair value) { got.push_back(value); });
+        return Flat(got) == Flat(expected);
+    };
+    constexpr int kShort = 80;
+    for (const float delay : {4.0f, 5.5f, 9.75f}) {
+        for (int start = 0; start <= kShort; ++start) {
+            EXPECT_TRUE(check(kShort, delay, start, 64)) << "delay " << delay << " from " << start;
+        }
+    }
+    // At a delay of 4 + 3/2048 the place after 32767.9985 rounds to 32769.
+    EXPECT_TRUE(check(65536, 4.00146484375f, 32700, 128));
+}
+
 // Up to the longest run that the delay allows, starting anywhere in the buffer.
 TEST(DelayFilter, ARunWrittenWholeReadsBackAsSampleBySample) {
     constexpr int kMaximum = 20;
