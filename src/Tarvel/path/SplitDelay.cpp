@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
@@ -113,13 +114,17 @@ void SplitDelay::Widen(Run run, float width, std::span<float> delayed) {
         delayed[i] = lowPass.Process(delayed[i]);
     }
     if (lead < frames) {
+        // The other two lanes have no coefficients, so whatever goes through them gives nothing.
         Section<Lanes> both;
         both.SetLane(kLow, lowPass);
         both.SetLane(kHigh, highPass);
+        const ChannelPair widths{width, -width};  // a sum with the negated side is the difference
         for (std::size_t i = lead; i < frames; ++i) {
-            const Lanes out = both.Process(Lanes{delayed[i], delayed[i - lead], 0, 0});
+            const ChannelPair in{delayed[i], delayed[i - lead]};
+            const Lanes out = both.Process(__builtin_shufflevector(in, in, 0, 1, 0, 1));
             delayed[i] = out[kLow];
-            widen(i - lead, out[kHigh]);
+            const ChannelPair sides = __builtin_shufflevector(out, out, kHigh, kHigh) * widths;
+            run[i - lead] = std::bit_cast<Stereo>(std::bit_cast<ChannelPair>(run[i - lead]) + sides);
         }
         lowPass = both.Lane(kLow);
         highPass = both.Lane(kHigh);
