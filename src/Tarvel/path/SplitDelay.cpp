@@ -74,8 +74,14 @@ void SplitDelay::DelayWhole(ConstRun run, std::size_t fading, std::span<float> d
     // Once the crossfade ends, the rest of the run is read at the new delay.
     std::array<float, kLongestRun> next;
     m_line.ReadBack(m_nNextDelay, std::span(next).first(frames));
+    // Four frames at a time, each lane at the mix that it would have alone.
     const float progress = FadeProgress();
-    for (i = 0; i < fading; ++i) {
+    const Lanes lanes{0, 1, 2, 3};
+    for (i = 0; i + kFramesALane <= fading; i += kFramesALane) {
+        const Lanes mix = progress + (lanes + static_cast<float>(i)) * kFadeStep;
+        StoreLanes(Crossfade(LoadLanes(&delayed[i]), LoadLanes(&next[i]), mix), &delayed[i]);
+    }
+    for (; i < fading; ++i) {
         delayed[i] = Crossfade(delayed[i], next[i], progress + static_cast<float>(i) * kFadeStep);
     }
     std::copy(next.begin() + static_cast<std::ptrdiff_t>(fading),

@@ -24,9 +24,9 @@ inline Stereo Abs(Stereo a) {
     return {std::abs(a.left), std::abs(a.right)};
 }
 
-/// `from` at a mix of 0, `to` at 1.
-template <class T>
-T Crossfade(T from, T to, float mix) {
+/// `from` at a mix of 0, `to` at 1. For lanes, `mix` may be a mix for each.
+template <class T, class Mix = float>
+T Crossfade(T from, T to, Mix mix) {
     return from * (1 - mix) + to * mix;
 }
 
