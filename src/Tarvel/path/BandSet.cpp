@@ -79,19 +79,28 @@ void BandSet::Process(ConstRun dryRun, Run run, float mix) {
         std::ranges::copy(dry, out.begin());
     }
 
+    // Two frames at a time: the rejects of both, and the sums of both.
     const auto widened = [&signal](std::size_t i) {
-        return Stereo{signal[i][kRejectLeft], signal[i][kRejectRight]} +
-               Stereo{signal[i][kPassLeft], signal[i][kPassRight]};
+        return __builtin_shufflevector(signal[i], signal[i + 1], kRejectLeft, kRejectRight, 4 + kRejectLeft,
+                                       4 + kRejectRight) +
+               __builtin_shufflevector(signal[i], signal[i + 1], kPassLeft, kPassRight, 4 + kPassLeft,
+                                       4 + kPassRight);
     };
+    std::size_t i = 0;
     // At the full mix the dry share is a product with 0, which changes nothing.
     if (mix == 1) {
-        for (std::size_t i = 0; i < frames; ++i) {
-            run[i] = widened(i);
+        for (; i + 2 <= frames; i += 2) {
+            StoreLanes(widened(i), &run[i].left);
         }
     } else {
-        for (std::size_t i = 0; i < frames; ++i) {
-            run[i] = Crossfade(dryRun[i], widened(i), mix);
+        for (; i + 2 <= frames; i += 2) {
+            StoreLanes(Crossfade(LoadLanes(&dryRun[i].left), widened(i), mix), &run[i].left);
         }
+    }
+    if (i < frames) {
+        const Stereo last = Stereo{signal[i][kRejectLeft], signal[i][kRejectRight]} +
+                            Stereo{signal[i][kPassLeft], signal[i][kPassRight]};
+        run[i] = mix == 1 ? last : Crossfade(dryRun[i], last, mix);
     }
 }
 
