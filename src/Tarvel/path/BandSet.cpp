@@ -123,8 +123,9 @@ void BandSet::RunTwoSlots(int slot, std::span<const Lanes> dry, std::span<const 
         out[i] = first.Process(in[i], dry[i]);
     }
     for (std::size_t i = lead; i < frames; ++i) {
+        const Lanes late = second.Process(out[i - lead], dry[i - lead]);
         out[i] = first.Process(in[i], dry[i]);
-        out[i - lead] = second.Process(out[i - lead], dry[i - lead]);
+        out[i - lead] = late;
     }
     for (std::size_t i = frames - lead; i < frames; ++i) {
         out[i] = second.Process(out[i], dry[i]);
