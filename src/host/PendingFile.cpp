@@ -115,6 +115,12 @@ Failure PendingFile::WriteFailure(const std::string& reason) const {
     return Failure("cannot write " + m_path + ": " + reason);
 }
 
+void PendingFile::Reserve(int64_t bytes) {
+    if (m_way != Way::Direct && m_nDescriptor >= 0) {
+        m_bReserved = fallocate(m_nDescriptor, FALLOC_FL_KEEP_SIZE, 0, bytes) == 0;
+    }
+}
+
 void PendingFile::Write(std::span<const uint8_t> bytes) {
     while (!bytes.empty() && m_nError == 0) {
         const ssize_t written = write(m_nDescriptor, bytes.data(), bytes.size());
@@ -143,6 +149,11 @@ void PendingFile::Check() const {
 
 void PendingFile::Finish() {
     if (m_nDescriptor >= 0 && !std::exchange(m_bFinished, true)) {
+        // A file cut at its own length keeps no room past its end.
+        if (m_bReserved && m_nError == 0) {
+            const off_t length = lseek(m_nDescriptor, 0, SEEK_END);
+            Note(length >= 0 && ftruncate(m_nDescriptor, length) == 0);
+        }
         Note(m_way == Way::Direct || fsync(m_nDescriptor) == 0);
         if (m_way != Way::Unnamed) {  // which is named through its descriptor
             Note(close(std::exchange(m_nDescriptor, -1)) == 0);

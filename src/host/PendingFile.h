@@ -33,6 +33,10 @@ public:
     const std::string& Path() const { return m_path; }
     Failure WriteFailure(const std::string& reason) const;
 
+    /// Sets room aside for about so many bytes at once, which spares the file system work as they come. No
+    /// room is no failure; room left over is given back when the file is finished.
+    void Reserve(int64_t bytes);
+
     /// These two do not throw, so that C libraries can call them; `Check` tells of their first failure.
     void Write(std::span<const uint8_t> bytes);
     int64_t Seek(int64_t offset, int whence);
@@ -60,5 +64,6 @@ private:
     std::optional<RemovedOnSignals> m_removal;
     int m_nDescriptor = -1;
     bool m_bFinished = false;
+    bool m_bReserved = false;
     int m_nError = 0;
 };

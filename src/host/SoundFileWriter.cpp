@@ -33,6 +33,8 @@ constexpr std::array kFileKinds = std::to_array<FileKind>({
 // WAV and AIFF count their bytes in 32 bits.
 constexpr int64_t kMostBytesIn32Bits = 0xFFFF'0000;
 constexpr int kBytesIn24Bits = 3;
+/// More than any of the uncompressed containers puts before and after its samples.
+constexpr int64_t kHeaderRoom = 4096;
 
 /// A failed write is the file's to tell. The encoder's own words for the rest are for its makers.
 constexpr const char* kEncoderFailed = "the encoder failed";
@@ -89,6 +91,11 @@ SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, s
         kind.container = SF_FORMAT_RF64;
     }
     m_bInteger = kind.encoding == SF_FORMAT_PCM_24;
+    const bool compressed = kind.container == SF_FORMAT_FLAC || kind.container == SF_FORMAT_OGG ||
+                            kind.container == SF_FORMAT_MPEG;
+    if (length && !compressed) {
+        file.Reserve(kHeaderRoom + *length * format.channels * (m_bInteger ? kBytesIn24Bits : sizeof(float)));
+    }
 
     SF_INFO info{};
     info.samplerate = format.sampleRate;

@@ -162,6 +162,23 @@ TEST_F(HostRender, EveryFormatGivesTheStereoSoundInFrontAndTheRestUnchanged) {
     }
 }
 
+// The room for the output is set aside ahead, a little more than its samples need; what is left over goes
+// back, so the file takes no more room than a plain copy of it. (A file system that cannot set room aside
+// gives it as it comes.)
+TEST_F(HostRender, TheOutputTakesNoMoreRoomThanACopyOfIt) {
+    const auto room = [](const fs::path& file) {
+        struct stat taken {};
+        EXPECT_EQ(stat(file.c_str(), &taken), 0);
+        return taken.st_blocks;
+    };
+    for (const char* out : {"out.wav", "out.aiff"}) {
+        SCOPED_TRACE(out);
+        Render({"in.wav", out});
+        WriteBytes(folder / "copy", ReadBytes(folder / out));
+        EXPECT_LE(room(folder / out), room(folder / "copy"));
+    }
+}
+
 TEST_F(HostRender, SavedSettingsGiveTheSameSoundAndSetComesAfterLoad) {
     const Sound first =
         Render({"in.wav", "a.wav", "--set", "SoloL=1", "--set", "Width=0.7", "--save", "a.chunk"});
