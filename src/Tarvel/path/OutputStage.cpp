@@ -84,16 +84,18 @@ void OutputStage::ShiftLeft(ConstRun wet, int delay, std::span<float> shifted) {
         }
         return;
     }
-    std::array<float, kLongestRun> lefts;
     std::size_t i = 0;
     for (; i + kFramesALane <= frames; i += kFramesALane) {
-        StoreLanes(Lefts(LoadLanes(&wet[i].left), LoadLanes(&wet[i + 2].left)), &lefts[i]);
+        StoreLanes(Lefts(LoadLanes(&wet[i].left), LoadLanes(&wet[i + 2].left)), &shifted[i]);
     }
     for (; i < frames; ++i) {
-        lefts[i] = wet[i].left;
+        shifted[i] = wet[i].left;
     }
-    m_leftLine.WriteRun(std::span(lefts).first(frames));
-    m_leftLine.ReadBack(m_leftLine.GetDelay(), shifted);
+    m_leftLine.WriteRun(shifted);
+    // Without a delay the line gives back just what went in.
+    if (m_leftLine.GetDelay() > 0) {
+        m_leftLine.ReadBack(m_leftLine.GetDelay(), shifted);
+    }
 }
 
 void OutputStage::RampTo(Stereo gain) {
