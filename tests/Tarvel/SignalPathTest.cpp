@@ -328,6 +328,23 @@ TEST_F(SignalPath, TheOutputSoundsTheSameInRunsOfAnyLengthUpToTheLongestDelay) {
     }
 }
 
+// The phase shift delays the left channel alone, by as many frames as it is set to.
+TEST_F(SignalPath, ThePhaseShiftDelaysTheLeftByItsFrames) {
+    for (const int delay : {0, 1, 2, 5}) {
+        OutputStage output;
+        std::vector<Stereo> wet(16);
+        wet[0] = {1, 1};
+        const std::vector<Stereo> dry(wet.size());
+        std::vector<float> left(wet.size());
+        std::vector<float> right(wet.size());
+        output.Write(dry, wet, {.leftDelay = delay, .width = 0.5f}, left.data(), right.data());
+        for (int i = 0; i < std::ssize(left); ++i) {
+            EXPECT_EQ(left[i] != 0, i == delay) << "delay " << delay << ", frame " << i;
+            EXPECT_EQ(right[i] != 0, i == 0) << "delay " << delay << ", frame " << i;
+        }
+    }
+}
+
 TEST_F(SignalPath, AnItdBoundThatJumpsMakesNoBurst) {
     const Audio input = Centred(signals::WhiteNoise(2000));
     Rig rig;
