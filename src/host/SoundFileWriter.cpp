@@ -94,7 +94,8 @@ SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, s
     const bool compressed = kind.container == SF_FORMAT_FLAC || kind.container == SF_FORMAT_OGG ||
                             kind.container == SF_FORMAT_MPEG;
     if (length && !compressed) {
-        file.Reserve(kHeaderRoom + *length * format.channels * (m_bInteger ? kBytesIn24Bits : sizeof(float)));
+        const int64_t sampleBytes = m_bInteger ? kBytesIn24Bits : int64_t{sizeof(float)};
+        file.Reserve(kHeaderRoom + *length * format.channels * sampleBytes);
     }
 
     SF_INFO info{};

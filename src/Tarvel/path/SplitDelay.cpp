@@ -110,9 +110,10 @@ void SplitDelay::Widen(Run run, float width, std::span<float> delayed) {
     constexpr int kHigh = 1;
     Section<float> lowPass = m_lowPass.section;
     Section<float> highPass = m_highPass.section;
+    // The side goes to the left and, negated, to the right: a sum with the negated side is the difference.
+    const ChannelPair widths{width, -width};
     const auto widen = [&](std::size_t i, float high) {
-        const float side = high * width;
-        run[i] = {run[i].left + side, run[i].right - side};
+        run[i] = std::bit_cast<Stereo>(std::bit_cast<ChannelPair>(run[i]) + ChannelPair{high, high} * widths);
     };
     const std::size_t frames = run.size();
     const std::size_t lead = std::min(kLead, frames);
@@ -124,13 +125,11 @@ void SplitDelay::Widen(Run run, float width, std::span<float> delayed) {
         Section<Lanes> both;
         both.SetLane(kLow, lowPass);
         both.SetLane(kHigh, highPass);
-        const ChannelPair widths{width, -width};  // a sum with the negated side is the difference
         for (std::size_t i = lead; i < frames; ++i) {
             const ChannelPair in{delayed[i], delayed[i - lead]};
             const Lanes out = both.Process(__builtin_shufflevector(in, in, 0, 1, 0, 1));
             delayed[i] = out[kLow];
-            const ChannelPair sides = __builtin_shufflevector(out, out, kHigh, kHigh) * widths;
-            run[i - lead] = std::bit_cast<Stereo>(std::bit_cast<ChannelPair>(run[i - lead]) + sides);
+            widen(i - lead, out[kHigh]);
         }
         lowPass = both.Lane(kLow);
         highPass = both.Lane(kHigh);
