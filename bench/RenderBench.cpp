@@ -1,11 +1,14 @@
 // Goal: `tarvel-host render` of a long file, every stage of the effect on, takes at most 1.1 times the CPU
-// time of the effect's own audio calls over the same audio in the same blocks, both in user space.
+// time of the effect's own audio calls over the same audio in the same blocks. Shown in user space, and with
+// the kernel's time, beside what a plain copy of the file costs the kernel.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sndfile.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -169,6 +172,36 @@ struct LoneEffect {
     std::vector<float> last;  ///< the left channel of the last block
 };
 
+/// The kernel's time for the plainest form of the render's file work: the file read in 1 MiB pieces, each
+/// written `times` over to a new one (as the render writes floats for 16-bit samples), which is then brought
+/// to the disk. Negative when it failed.
+double KernelTimeOfACopy(const std::filesystem::path& from, const std::filesystem::path& to, int times) {
+    const auto kernelSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return Seconds(usage.ru_stime);
+    };
+    const double start = kernelSeconds();
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<char> piece(size_t{1} << 20);
+    bool isCopied = in >= 0 && out >= 0;
+    for (ssize_t got = 1; isCopied && got > 0;) {
+        got = read(in, piece.data(), piece.size());
+        for (int time = 0; time < times && isCopied; ++time) {
+            isCopied = got >= 0 && write(out, piece.data(), got) == got;
+        }
+    }
+    isCopied = isCopied && fsync(out) == 0;
+    for (const int descriptor : {in, out}) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+    std::filesystem::remove(to);
+    return isCopied ? kernelSeconds() - start : -1;
+}
+
 std::vector<float> LastLeftBlock(const std::filesystem::path& path) {
     SF_INFO info{};
     const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info), sf_close);
@@ -186,7 +219,8 @@ std::vector<float> LastLeftBlock(const std::filesystem::path& path) {
 
 /// The two take turns, so that a machine whose load changes slows them alike, and the least time of each
 /// counts, since load only ever adds to it. The render writes a new file each time, as a user's usually does.
-/// Its time in the kernel, reading and writing the files, is shown apart.
+/// Its time in the kernel, reading and writing the files, is shown apart, beside what a plain copy of the
+/// file takes there.
 template <int kEncoding>
 void RenderAgainstEffect(benchmark::State& state) {
     static const LongFile file(kEncoding);
@@ -197,6 +231,7 @@ void RenderAgainstEffect(benchmark::State& state) {
     double user = INFINITY;
     double withSystem = INFINITY;
     double effect = INFINITY;
+    double copy = INFINITY;
     for ([[maybe_unused]] const auto pass : state) {
         const CpuTime render = RunHost(file.folder.Path(), {"render", "long.wav", "out.wav"});
         LoneEffect alone(file.settings);
@@ -207,12 +242,20 @@ void RenderAgainstEffect(benchmark::State& state) {
             state.SkipWithError(render.user < 0 ? "the render failed" : "the effect alone sounds otherwise");
             return;
         }
+        const double copied = KernelTimeOfACopy(file.folder / "long.wav", file.folder / "copy.wav",
+                                                kEncoding == SF_FORMAT_PCM_16 ? 2 : 1);
+        if (copied < 0) {
+            state.SkipWithError("cannot copy the long file");
+            return;
+        }
+        copy = std::min(copy, copied);
         user = std::min(user, render.user);
         withSystem = std::min(withSystem, render.user + render.system);
     }
     state.counters["effect ns a frame"] = 1e9 * effect / static_cast<double>(kFileFrames);
     state.counters["render / effect"] = user / effect;
     state.counters["with the kernel's"] = withSystem / effect;
+    state.counters["a copy's kernel time / effect"] = copy / effect;
 }
 BENCHMARK(RenderAgainstEffect<SF_FORMAT_FLOAT>)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(RenderAgainstEffect<SF_FORMAT_PCM_16>)->Iterations(5)->Unit(benchmark::kSecond);
