@@ -36,6 +36,10 @@ constexpr int kStretchFrames = 10 * kRate;
 constexpr int kStretches = 60;
 constexpr int64_t kFileFrames = int64_t{kStretchFrames} * kStretches;
 
+/// As the render reads and writes its files.
+constexpr size_t kCopyPieceBytes = size_t{1} << 20;
+constexpr mode_t kCopyMode = 0644;
+
 constexpr std::array kEveryStageOn = {"HaasEnabled=1", "Dynamics=1", "DynSpeed=1", "WRLowFreq=0.3"};
 
 double ThreadSeconds() {
@@ -183,8 +187,8 @@ double KernelTimeOfACopy(const std::filesystem::path& from, const std::filesyste
     };
     const double start = kernelSeconds();
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    std::vector<char> piece(size_t{1} << 20);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCopyMode);
+    std::vector<char> piece(kCopyPieceBytes);
     bool isCopied = in >= 0 && out >= 0;
     for (ssize_t got = 1; isCopied && got > 0;) {
         got = read(in, piece.data(), piece.size());
