@@ -15,8 +15,8 @@ public:
 
     virtual AudioFormat Format() const = 0;
     /// The frames that the stream's own header declares, where it does (a FLAC stream's total, an MP3 info
-    /// frame's count, an Ogg stream's last granule position). The stream may hold more or fewer; it is read to
-    /// its real end either way.
+    /// frame's count, an Ogg stream's last granule position). The stream may hold more or fewer; it is read
+    /// to its real end either way.
     virtual std::optional<int64_t> Declared() const = 0;
     /// The stream shows that its end is missing, but not how much of it: an Ogg stream without its last page.
     virtual bool EndMissing() const { return false; }
