@@ -18,7 +18,7 @@ public:
     /// As the user knows it, such as the file's path.
     virtual std::string Name() const = 0;
     virtual AudioFormat Format() const = 0;
-    /// In frames, where it is known beforehand.
+    /// In frames, where it is known beforehand. A header may declare less than the source holds.
     virtual std::optional<int64_t> Length() const = 0;
 
     /// Fills `buffer` with interleaved frames and answers the filled part: all of it until the end comes.

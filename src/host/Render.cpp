@@ -25,9 +25,11 @@ public:
 
     void Add(int64_t frames) {
         m_nDone += frames;
+        // A header may declare less than the file holds; past that, the time is shown.
         const std::optional<int64_t> length = m_source.Length();
-        Show("rendering: " + (length ? std::to_string(100 * m_nDone / *length) + " %"
-                                     : std::to_string(m_nDone / m_source.Format().sampleRate) + " s"));
+        Show("rendering: " + (length && m_nDone <= *length
+                                  ? std::to_string(100 * m_nDone / *length) + " %"
+                                  : std::to_string(m_nDone / m_source.Format().sampleRate) + " s"));
     }
 
 private:

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
+#include "host/DeclaredLength.h"
 #include "host/Failure.h"
+#include "host/FlacDecoder.h"
+#include "host/MpegDecoder.h"
+#include "host/OggDecoders.h"
 #include "host/QuietStderr.h"
 
 namespace {
@@ -23,13 +28,13 @@ constexpr const char* kNothingReadable = "it is damaged, and no sound can be rea
 constexpr sf_count_t kLongViewBytes = sf_count_t{1} << 62;
 constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
 
-/// The MPEG decoder gives up after this much that is not sound, and goes on from there when asked again.
-/// Other decoders are asked as often, which costs little.
+/// The sound-file library's MPEG decoder gives up after this much that is not sound, and goes on from there
+/// when asked again. Other decoders are asked as often, which costs little.
 constexpr int64_t kResyncBytes = 1024;
 constexpr int64_t kMostFailedReadsInStream = 1024;
 
-/// A read that meets damage in an MPEG file loses all that it decoded, so such a file is read one frame of
-/// its encoding at a time.
+/// A read that meets damage in an MPEG stream loses all that it decoded, so a stream that only the
+/// sound-file library reads (from a pipe) is read one frame of its encoding at a time.
 constexpr sf_count_t kMpegFrames = 1152;
 
 /// libsndfile's own conversion of 16-bit samples, which it does one at a time.
@@ -38,53 +43,6 @@ constexpr float kShortScale = 0x1p-15f;
 /// The containers whose 16-bit samples are read as they lie, so that only the conversion is left.
 constexpr std::array kPlainContainers = {SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_W64,
                                          SF_FORMAT_RF64, SF_FORMAT_CAF,   SF_FORMAT_AU};
-
-struct SampleSize {
-    int encoding;
-    int bytes;
-};
-
-/// The encodings whose frames all take the same room.
-constexpr std::array kSampleSizes = std::to_array<SampleSize>({
-    {SF_FORMAT_PCM_S8, 1},
-    {SF_FORMAT_PCM_U8, 1},
-    {SF_FORMAT_ULAW, 1},
-    {SF_FORMAT_ALAW, 1},
-    {SF_FORMAT_PCM_16, 2},
-    {SF_FORMAT_PCM_24, 3},
-    {SF_FORMAT_PCM_32, 4},
-    {SF_FORMAT_FLOAT, 4},
-    {SF_FORMAT_DOUBLE, 8},
-});
-
-/// A program that streams cannot know the length, and writes a size at the top of the 31- or 32-bit range.
-bool MeansUnknownSize(long long size) {
-    constexpr long long kTop = 1LL << 31;
-    constexpr long long kMargin = 1 << 24;
-    return size <= 2 * kTop && (size + kMargin) % kTop <= kMargin;
-}
-
-/// libsndfile takes a file that is shorter than its header says for a short sound, and only logs
-/// "data : 1000 (should be 500)". Answers the bytes missing by the largest such claim.
-int64_t MissingBytes(SNDFILE* file) {
-    constexpr std::array kAudioSizeNames = {"data", "SSND", "Data Size", "riff", "Riff size", "BODY"};
-    std::array<char, 16384> log{};
-    sf_command(file, SFC_GET_LOG_INFO, log.data(), log.size());
-    std::istringstream lines(log.data());
-    int64_t missing = 0;
-    for (std::string line; std::getline(lines, line);) {
-        for (const std::string name : kAudioSizeNames) {
-            const std::string pattern = " " + name + " : %lld (should be %lld)";
-            long long claimed = 0;
-            long long present = 0;
-            if (std::sscanf(line.c_str(), pattern.c_str(), &claimed, &present) == 2 &&
-                !MeansUnknownSize(claimed)) {
-                missing = std::max<int64_t>(missing, claimed - present);
-            }
-        }
-    }
-    return missing;
-}
 
 std::string WhyNotOpened(int error) {
     switch (error) {
@@ -97,6 +55,14 @@ std::string WhyNotOpened(int error) {
 
 int DescriptorOf(void* user) {
     return *static_cast<const int*>(user);
+}
+
+/// The compressed containers that a file's first bytes tell, or nothing.
+int ContainerByItsStart(const std::string& path) {
+    std::array<char, 4> start{};
+    std::ifstream(path, std::ios::binary).read(start.data(), start.size());
+    const std::string_view magic(start.data(), start.size());
+    return magic == "OggS" ? SF_FORMAT_OGG : magic == "fLaC" ? SF_FORMAT_FLAC : 0;
 }
 
 /// The file as it is, but as long as anything that its header may claim.
@@ -143,18 +109,55 @@ SoundFileReader::SoundFileReader(std::string path) : m_path(std::move(path)) {
         if (!m_pDecoder && access(m_path.c_str(), R_OK) != 0) {
             Fail(std::strerror(errno));
         }
-        if (!m_pDecoder && !(isFile && OpenLongView())) {
+        if (!m_pDecoder && isFile) {
+            // The codec may take a compressed file that the sound-file library refuses, such as a cut one.
+            m_info = {.format = ContainerByItsStart(m_path)};
+            m_pStream = OpenStream();
+        }
+        if (!m_pDecoder && !m_pStream && !(isFile && OpenLongView())) {
             Fail(WhyNotOpened(error));
         }
+        if (m_pDecoder && isFile) {
+            // Read again from the start by its codec, which goes on where the sound-file library stops.
+            m_pStream = OpenStream();
+        }
     }
-    MeasureClaims();
+    m_format = {m_info.samplerate, m_info.channels};
+    if (m_pStream) {
+        m_format = m_pStream->Format();
+        m_nExpected = m_pStream->Declared();
+        m_bCutUnmeasured = m_pStream->EndMissing();
+    } else {
+        MeasureClaims(isFile);
+    }
     if ((m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         m_nMostFramesARead = kMpegFrames;
     }
     m_bReadsShorts = (m_info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&
                      std::ranges::count(kPlainContainers, m_info.format & SF_FORMAT_TYPEMASK) > 0;
-    if (m_info.frames <= 0) {
+    if (m_pDecoder && m_info.frames <= 0) {
         Fail(m_nExpected.value_or(0) > 0 || m_bCutUnmeasured ? kCutBeforeSound : kNoAudio);
+    }
+    if (m_pStream) {
+        m_pDecoder.reset();
+    }
+}
+
+std::unique_ptr<StreamDecoder> SoundFileReader::OpenStream() const {
+    switch (m_info.format & SF_FORMAT_TYPEMASK) {
+        case SF_FORMAT_FLAC: return OpenFlac(m_path);
+        case SF_FORMAT_MPEG: return OpenMpeg(m_path);
+        case SF_FORMAT_OGG:
+            switch (m_info.format & SF_FORMAT_SUBMASK) {
+                case SF_FORMAT_VORBIS: return OpenVorbis(m_path);
+                case SF_FORMAT_OPUS: return OpenOpus(m_path);
+                case 0: {
+                    std::unique_ptr<StreamDecoder> vorbis = OpenVorbis(m_path);
+                    return vorbis ? std::move(vorbis) : OpenOpus(m_path);
+                }
+                default: return nullptr;
+            }
+        default: return nullptr;
     }
 }
 
@@ -178,17 +181,11 @@ bool SoundFileReader::OpenLongView() {
     return false;
 }
 
-void SoundFileReader::MeasureClaims() {
-    m_nExpected = Length();
-    if (const int64_t missing = MissingBytes(m_pDecoder.get()); missing > 0) {
-        const auto size =
-            std::ranges::find(kSampleSizes, m_info.format & SF_FORMAT_SUBMASK, &SampleSize::encoding);
-        if (size == kSampleSizes.end()) {
-            m_bCutUnmeasured = true;
-        } else {
-            const int64_t frameBytes = int64_t{size->bytes} * m_info.channels;
-            m_nExpected = m_info.frames + (missing + frameBytes - 1) / frameBytes;
-        }
+void SoundFileReader::MeasureClaims(bool isFile) {
+    // What the container declares; else what the library makes of it.
+    m_nExpected = isFile ? DeclaredFrames(m_path) : std::nullopt;
+    if (!m_nExpected) {
+        m_nExpected = Length();
     }
     // An Ogg file tells its length on its last page.
     if (m_info.seekable && m_info.frames == SF_COUNT_MAX &&
@@ -198,11 +195,19 @@ void SoundFileReader::MeasureClaims() {
 }
 
 std::optional<int64_t> SoundFileReader::Length() const {
+    if (m_pStream) {
+        // An MPEG stream's count, where it has one, may still be wrong; it is shown as time.
+        const bool isEstimate = (m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+        return isEstimate ? std::nullopt : m_pStream->Declared();
+    }
     const bool isEstimate = !m_info.seekable || (m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     return isEstimate || m_info.frames == SF_COUNT_MAX ? std::nullopt : std::optional(m_info.frames);
 }
 
 sf_count_t SoundFileReader::ReadFrames(std::span<float> samples) {
+    if (m_pStream) {
+        return m_pStream->Read(samples);
+    }
     const sf_count_t frames = std::ssize(samples) / m_info.channels;
     if (!m_bReadsShorts) {
         return sf_readf_float(m_pDecoder.get(), samples.data(), frames);
@@ -220,13 +225,16 @@ sf_count_t SoundFileReader::ReadFrames(std::span<float> samples) {
 
 std::span<float> SoundFileReader::Read(std::span<float> buffer) {
     const QuietStderr quiet;  // the decoders' notes on damage
-    const sf_count_t wanted = std::ssize(buffer) / m_info.channels;
+    const sf_count_t wanted = std::ssize(buffer) / m_format.channels;
     sf_count_t frames = 0;
     while (frames < wanted && !m_bAtEnd) {
         const sf_count_t asked = std::min(wanted - frames, m_nMostFramesARead);
-        const sf_count_t got = ReadFrames(buffer.subspan(frames * m_info.channels, asked * m_info.channels));
+        const sf_count_t got =
+            ReadFrames(buffer.subspan(frames * m_format.channels, asked * m_format.channels));
         frames += got;
-        if (sf_error(m_pDecoder.get()) == SF_ERR_NO_ERROR) {
+        if (m_pStream) {
+            m_bAtEnd = got < asked;  // the codec has gone past all the damage it can
+        } else if (sf_error(m_pDecoder.get()) == SF_ERR_NO_ERROR) {
             m_bAtEnd = got < asked;
             m_nFailedReads = 0;
         } else {
@@ -237,14 +245,17 @@ std::span<float> SoundFileReader::Read(std::span<float> buffer) {
     }
     m_nPosition += frames;
     if (m_bAtEnd && m_nPosition == 0) {
-        Fail(m_bFailed ? kNothingReadable : kCutBeforeSound);
+        Fail(MetDamage() ? kNothingReadable : kCutBeforeSound);
     }
-    return buffer.first(frames * m_info.channels);
+    return buffer.first(frames * m_format.channels);
 }
 
 void SoundFileReader::Rewind() {
     const QuietStderr quiet;
-    if (sf_seek(m_pDecoder.get(), 0, SEEK_SET) != 0) {
+    if (m_pStream) {
+        m_pStream = OpenStream();
+    }
+    if (m_pStream ? m_pStream == nullptr : sf_seek(m_pDecoder.get(), 0, SEEK_SET) != 0) {
         Fail("it cannot be rewound");
     }
     m_nPosition = 0;
@@ -253,16 +264,37 @@ void SoundFileReader::Rewind() {
     m_bFailed = false;
 }
 
+bool SoundFileReader::MetDamage() const {
+    return m_pStream ? m_pStream->SilencedFrames() > 0 || m_pStream->LostUncounted() : m_bFailed;
+}
+
 std::string SoundFileReader::Shortfall() const {
     if (!m_bAtEnd) {
         return "";
     }
-    if (m_nExpected > m_nPosition) {
-        const int64_t missing = *m_nExpected - m_nPosition;
-        return "is cut short: " + std::to_string(missing) + (missing == 1 ? " frame is" : " frames are") +
-               " missing";
+    const auto frames = [](int64_t count, const char* what) {
+        return std::to_string(count) + (count == 1 ? " frame is " : " frames are ") + what;
+    };
+    const int64_t missing = m_nExpected ? std::max<int64_t>(*m_nExpected - m_nPosition, 0) : 0;
+    const int64_t silenced = m_pStream ? m_pStream->SilencedFrames() : 0;
+    if (!MetDamage()) {
+        if (missing > 0) {
+            return "is cut short: " + frames(missing, "missing");
+        }
+        return m_bCutUnmeasured ? "is cut short, by how much it does not tell" : "";
     }
-    return m_bCutUnmeasured || m_bFailed ? "is cut short, by how much it does not tell" : "";
+    if (missing > 0 && silenced > 0) {
+        return "is damaged: " + frames(missing, "missing") + " and " + std::to_string(silenced) +
+               " replaced by silence";
+    }
+    if (missing > 0 || silenced > 0) {
+        return "is damaged: " +
+               (missing > 0 ? frames(missing, "missing") : frames(silenced, "replaced by silence"));
+    }
+    // A codec knows that it lost frames; the sound-file library only that its reading ended, which lost
+    // nothing where the header's count was reached.
+    const bool lost = m_pStream ? m_pStream->LostUncounted() : !m_nExpected;
+    return lost ? "is damaged, and how many frames are lost it does not tell" : "";
 }
 
 void SoundFileReader::Fail(const std::string& reason) const {

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "host/HostProcess.h"
 #include "host/SavedChunk.h"
@@ -368,29 +369,222 @@ TEST_F(HostRender, ACutFileIsRenderedAsFarAsItGoesWithOneLine) {
         EXPECT_EQ(outcome.err, "tarvel-host: " + std::string(line) + "\n");
         EXPECT_EQ(MaxDifference(output.channels[0], std::span(whole.channels[0]).first(frames)), 0);
     }
+}
 
-    for (const int container : {SF_FORMAT_WAV, SF_FORMAT_AIFF, SF_FORMAT_AU, SF_FORMAT_CAF, SF_FORMAT_W64,
-                                SF_FORMAT_RF64, SF_FORMAT_FLAC, SF_FORMAT_OGG}) {
-        SCOPED_TRACE(container >> 16);
-        const bool isLossy = container == SF_FORMAT_OGG;
-        sound.format = container | (isLossy ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
-        WriteSound(folder / "cut", sound);
-        const Sound full = Render({"cut", "whole.wav"});
-        EXPECT_EQ(full.channels[0].size(), kFrames);
-        fs::resize_file(folder / "cut", fs::file_size(folder / "cut") * 2 / 3);
+namespace {
 
-        const HostOutcome outcome = Run({"cut", "out.wav"});
-        const Sound output = ReadSound(folder / "out.wav");
-        const auto frames = static_cast<int>(output.channels[0].size());
-        EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_GT(frames, kFrames / 2) << "as far as it goes";
-        const std::string shortfall = isLossy
-                                          ? ", by how much it does not tell"
-                                          : ": " + std::to_string(kFrames - frames) + " frames are missing";
-        EXPECT_EQ(outcome.err, "tarvel-host: cut is cut short" + shortfall + ", so out.wav has " +
-                                   std::to_string(frames) + " frames\n");
-        if (!isLossy) {
-            EXPECT_EQ(MaxDifference(output.channels[1], std::span(full.channels[1]).first(frames)), 0);
+/// A field of a sound file's header that tells its length, and what it declares when it is scaled.
+struct LengthField {
+    const char* name;
+    std::function<std::string(const std::string& bytes, double factor)> scaled;
+    std::function<int64_t(const std::string& bytes, int64_t frames, double factor)> declared;
+};
+
+uint64_t Field(const std::string& bytes, size_t at, int size, bool bigEndian) {
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(at + (bigEndian ? i : size - 1 - i)));
+        value = value << 8 | byte;
+    }
+    return value;
+}
+
+std::string WithField(std::string bytes, size_t at, int size, bool bigEndian, uint64_t value) {
+    for (int i = 0; i < size; ++i) {
+        bytes.at(at + (bigEndian ? size - 1 - i : i)) = static_cast<char>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+/// A size field at `offset` after `chunk`'s name that counts `extra` bytes besides the sound's. Where the
+/// container tells its length elsewhere, what it declares stays as it is.
+LengthField SizeField(const char* chunk, size_t offset, int size, bool bigEndian, uint64_t extra = 0,
+                      bool declares = true) {
+    const auto at = [=](const std::string& bytes) { return bytes.find(chunk) + offset; };
+    return {chunk,
+            [=](const std::string& bytes, double factor) {
+                const uint64_t sound = Field(bytes, at(bytes), size, bigEndian) - extra;
+                return WithField(bytes, at(bytes), size, bigEndian,
+                                 static_cast<uint64_t>(static_cast<double>(sound) * factor) + extra);
+            },
+            [=](const std::string&, int64_t frames, double factor) {
+                return declares ? static_cast<int64_t>(static_cast<double>(frames) * factor) : frames;
+            }};
+}
+
+uint32_t OggChecksum(std::string_view page) {
+    uint32_t sum = 0;
+    for (const char byte : page) {
+        sum ^= uint32_t{static_cast<unsigned char>(byte)} << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            sum = (sum & 0x8000'0000) != 0 ? sum << 1 ^ 0x04C1'1DB7 : sum << 1;
+        }
+    }
+    return sum;
+}
+
+/// The granule position of the last page, which tells an Ogg stream's length; an Opus stream's counts its
+/// pre-skip too.
+LengthField LastGranule(bool isOpus) {
+    const auto preSkip = [=](const std::string& bytes) {
+        return isOpus ? static_cast<int64_t>(Field(bytes, bytes.find("OpusHead") + 10, 2, false)) : 0;
+    };
+    return {"last granule",
+            [](std::string bytes, double factor) {
+                const size_t page = bytes.rfind("OggS");
+                const auto granule = static_cast<double>(Field(bytes, page + 6, 8, false));
+                bytes = WithField(bytes, page + 6, 8, false, static_cast<uint64_t>(granule * factor));
+                bytes = WithField(bytes, page + 22, 4, false, 0);
+                return WithField(bytes, page + 22, 4, false,
+                                 OggChecksum(std::string_view(bytes).substr(page)));
+            },
+            [=](const std::string& bytes, int64_t frames, double factor) {
+                return static_cast<int64_t>(static_cast<double>(frames + preSkip(bytes)) * factor) -
+                       preSkip(bytes);
+            }};
+}
+
+/// The frames that an Ogg stream's last page ends, by the granule positions of the last two pages.
+int64_t LastPageFrames(const std::string& bytes) {
+    const size_t last = bytes.rfind("OggS");
+    const size_t before = bytes.rfind("OggS", last - 1);
+    return static_cast<int64_t>(Field(bytes, last + 6, 8, false) - Field(bytes, before + 6, 8, false));
+}
+
+/// The frames that an MP3 file's info frame counts; the decoder leaves out the encoder's delay and padding.
+LengthField InfoFrameCount() {
+    constexpr int64_t kFrameSamples = 1152;
+    const auto at = [](const std::string& bytes) {
+        const size_t xing = bytes.find("Xing");
+        return (xing != std::string::npos ? xing : bytes.find("Info")) + 8;
+    };
+    return {"info frame count",
+            [=](const std::string& bytes, double factor) {
+                const auto count = static_cast<double>(Field(bytes, at(bytes), 4, true));
+                return WithField(bytes, at(bytes), 4, true, static_cast<uint64_t>(count * factor));
+            },
+            [=](const std::string& bytes, int64_t frames, double factor) {
+                const auto count = static_cast<int64_t>(Field(bytes, at(bytes), 4, true));
+                const int64_t leftOut = count * kFrameSamples - frames;
+                return static_cast<int64_t>(static_cast<double>(count) * factor) * kFrameSamples - leftOut;
+            }};
+}
+
+LengthField FlacTotal() {
+    constexpr size_t kTotalAt = 21;  // the low 36 bits of five bytes in the stream's first block
+    constexpr uint64_t kMask = (uint64_t{1} << 36) - 1;
+    return {"total",
+            [](const std::string& bytes, double factor) {
+                const uint64_t field = Field(bytes, kTotalAt, 5, true);
+                const auto total = static_cast<double>(field & kMask);
+                return WithField(bytes, kTotalAt, 5, true,
+                                 (field & ~kMask) | static_cast<uint64_t>(total * factor));
+            },
+            [](const std::string&, int64_t frames, double factor) {
+                return static_cast<int64_t>(static_cast<double>(frames) * factor);
+            }};
+}
+
+}  // namespace
+
+// Every container is held to the length that it declares itself: a file that holds less says how much less
+// in one line, one that holds more is read to its end if it is compressed, and to its data's size if not.
+TEST_F(HostRender, EachContainerIsHeldToTheLengthThatItDeclares) {
+    // An Ogg stream that declares more than it holds gives the last packet whole, which the end would cut
+    // short; one that declares less loses its last page to the codec, as with the usual decoders.
+    enum class Reads { All, AboutAll, AllButTheLastPage, Declared, Less };
+    enum class Says { Nothing, Missing, Unmeasured, Untold };
+    struct Claim {
+        LengthField field;
+        double factor;
+        Reads reads;
+        Says says;
+    };
+    struct Container {
+        int format;
+        std::vector<Claim> claims;
+    };
+    constexpr double kMore = 2;
+    constexpr double kLess = 0.5;
+    const LengthField wavData = SizeField("data", 4, 4, false);
+    const LengthField aiffFrames = SizeField("COMM", 10, 4, true);
+    const LengthField aiffSound = SizeField("SSND", 4, 4, true, 8, false);
+    const LengthField w64Data = SizeField("data\xF3\xAC\xD3\x11", 16, 8, false, 24);
+    const LengthField rf64Data = SizeField("ds64", 16, 8, false);
+    const LengthField auData = SizeField(".snd", 8, 4, true);
+    const LengthField cafData = SizeField("data", 4, 8, true, 4);
+    const std::vector<Container> containers = {
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+         {{wavData, kMore, Reads::All, Says::Missing}, {wavData, kLess, Reads::Declared, Says::Nothing}}},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
+         {{aiffFrames, kMore, Reads::All, Says::Missing},
+          {aiffFrames, kLess, Reads::All, Says::Nothing},
+          {aiffSound, kMore, Reads::All, Says::Nothing},
+          {aiffSound, kLess, Reads::Less, Says::Missing}}},
+        {SF_FORMAT_W64 | SF_FORMAT_PCM_16,
+         {{w64Data, kMore, Reads::All, Says::Missing}, {w64Data, kLess, Reads::All, Says::Nothing}}},
+        {SF_FORMAT_RF64 | SF_FORMAT_PCM_16,
+         {{rf64Data, kMore, Reads::All, Says::Missing}, {rf64Data, kLess, Reads::Declared, Says::Nothing}}},
+        {SF_FORMAT_AU | SF_FORMAT_PCM_16,
+         {{auData, kMore, Reads::All, Says::Missing}, {auData, kLess, Reads::Declared, Says::Nothing}}},
+        {SF_FORMAT_CAF | SF_FORMAT_PCM_16,
+         {{cafData, kMore, Reads::All, Says::Missing}, {cafData, kLess, Reads::Declared, Says::Nothing}}},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+         {{FlacTotal(), kMore, Reads::All, Says::Missing}, {FlacTotal(), kLess, Reads::All, Says::Nothing}}},
+        {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+         {{InfoFrameCount(), kMore, Reads::All, Says::Missing},
+          {InfoFrameCount(), kLess, Reads::All, Says::Nothing}}},
+        // A last page that ends before the page before it is damage that costs sound.
+        {SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+         {{LastGranule(false), kMore, Reads::AboutAll, Says::Missing},
+          {LastGranule(false), kLess, Reads::AllButTheLastPage, Says::Untold}}},
+        {SF_FORMAT_OGG | SF_FORMAT_OPUS,
+         {{LastGranule(true), kMore, Reads::AboutAll, Says::Missing},
+          {LastGranule(true), kLess, Reads::AllButTheLastPage, Says::Untold}}},
+    };
+    for (const auto& [format, claims] : containers) {
+        SCOPED_TRACE(testing::Message() << std::hex << format);
+        // Long enough for an Opus file cut at two thirds to keep a page of sound.
+        Sound sound = NoiseSound(2, 150'000);
+        sound.format = format;
+        WriteSound(folder / "whole", sound);
+        const std::string bytes = ReadBytes(folder / "whole");
+        const auto frames = static_cast<int64_t>(Render({"whole", "whole.wav"}).channels[0].size());
+        const auto expect = [&](const std::string& file, Reads reads, int64_t declared, Says says) {
+            WriteBytes(folder / "in", file);
+            const HostOutcome outcome = Run({"in", "out.wav"});
+            EXPECT_EQ(outcome.exitCode, 0);
+            const auto out = static_cast<int64_t>(ReadSound(folder / "out.wav").channels[0].size());
+            switch (reads) {
+                case Reads::All: EXPECT_EQ(out, frames); break;
+                case Reads::AboutAll: EXPECT_NEAR(out, frames, 1024); break;
+                case Reads::AllButTheLastPage:
+                    EXPECT_THAT(out, testing::AllOf(testing::Ge(frames - LastPageFrames(bytes)),
+                                                    testing::Le(frames)));
+                    break;
+                case Reads::Declared: EXPECT_EQ(out, declared); break;
+                case Reads::Less:
+                    EXPECT_THAT(out, testing::AllOf(testing::Gt(frames / 3), testing::Lt(frames)));
+            }
+            const std::string line =
+                says == Says::Missing
+                    ? "is cut short: " + std::to_string(declared - out) + " frames are missing"
+                : says == Says::Unmeasured ? "is cut short, by how much it does not tell"
+                : says == Says::Untold     ? "is damaged, and how many frames are lost it does not tell"
+                                           : "";
+            EXPECT_EQ(outcome.err, line.empty() ? ""
+                                                : "tarvel-host: in " + line + ", so out.wav has " +
+                                                      std::to_string(out) + " frames\n");
+        };
+        {
+            SCOPED_TRACE("cut");
+            const bool isOgg = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+            expect(bytes.substr(0, bytes.size() * 2 / 3), Reads::Less, frames,
+                   isOgg ? Says::Unmeasured : Says::Missing);
+        }
+        for (const auto& [field, factor, reads, says] : claims) {
+            SCOPED_TRACE(testing::Message() << field.name << " * " << factor);
+            expect(field.scaled(bytes, factor), reads, field.declared(bytes, frames, factor), says);
         }
     }
 }
@@ -404,9 +598,12 @@ TEST_F(HostRender, APaddedMp3IsReadPastThePaddingAndTheDecoderKeepsQuiet) {
     WriteBytes(folder / "padded.mp3", bytes);
 
     const size_t plain = Render({"plain.mp3", "out.wav"}).channels[0].size();
-    const size_t padded = Render({"padded.mp3", "out.wav"}).channels[0].size();
+    const HostOutcome outcome = Run({"padded.mp3", "out.wav"});
+    const size_t padded = ReadSound(folder / "out.wav").channels[0].size();
     constexpr size_t kMpegFrame = 1152;
     EXPECT_GE(padded, plain - 2 * kMpegFrame) << "only the frames that the padding cuts into are lost";
+    EXPECT_EQ(outcome.err, "tarvel-host: padded.mp3 is damaged: " + std::to_string(plain - padded) +
+                               " frames are missing, so out.wav has " + std::to_string(padded) + " frames\n");
 }
 
 TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {

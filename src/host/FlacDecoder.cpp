@@ -1,0 +1,169 @@
+#include "host/FlacDecoder.h"
+
+#include <FLAC/stream_decoder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// The codec gives as silence a frame that fails its check, and one whose header shows a place after the one
+/// expected, with the frames that it missed before it. An encoder writes a block of silence in a few dozen
+/// bytes at most (its header, a value for each channel and the check), so a silent block that took more, or
+/// none, is one that the codec gave in place of damage.
+constexpr uint64_t kMostBytesOfSilence = 64;
+
+class FlacDecoder final : public StreamDecoder {
+public:
+    FlacDecoder() = default;
+    FlacDecoder(const FlacDecoder&) = delete;
+    FlacDecoder& operator=(const FlacDecoder&) = delete;
+
+    bool Open(const std::string& path);
+
+    AudioFormat Format() const override { return m_format; }
+    std::optional<int64_t> Declared() const override { return m_nDeclared; }
+    int64_t Read(std::span<float> samples) override;
+    int64_t SilencedFrames() const override { return m_nSilenced; }
+    bool LostUncounted() const override { return m_bLostUncounted; }
+
+private:
+    static FLAC__StreamDecoderWriteStatus OnFrame(const FLAC__StreamDecoder* decoder,
+                                                  const FLAC__Frame* frame,
+                                                  const FLAC__int32* const channels[], void* self);
+    static void OnMetadata(const FLAC__StreamDecoder* decoder, const FLAC__StreamMetadata* metadata,
+                           void* self);
+    static void OnError(const FLAC__StreamDecoder* decoder, FLAC__StreamDecoderErrorStatus status,
+                        void* self);
+
+    /// Counts what the codec gave as silence.
+    void Take(const FLAC__Frame& frame, const FLAC__int32* const channels[]);
+    void Append(const FLAC__Frame& frame, const FLAC__int32* const channels[]);
+    uint64_t BytesRead() const;
+
+    std::unique_ptr<FLAC__StreamDecoder, void (*)(FLAC__StreamDecoder*)> m_pDecoder{
+        FLAC__stream_decoder_new(), FLAC__stream_decoder_delete};
+    AudioFormat m_format;
+    float m_fScale = 0;  ///< from the codec's integers to -1 to 1
+    std::optional<int64_t> m_nDeclared;
+
+    std::vector<float> m_pending;  ///< interleaved frames decoded and not yet read
+    size_t m_nPendingStart = 0;    ///< samples of `m_pending` already read
+    bool m_bEnded = false;
+
+    uint64_t m_nBytesAtLastFrame = 0;
+    bool m_bAfterError = false;  ///< since the last frame
+    int64_t m_nSilenced = 0;
+    bool m_bLostUncounted = false;
+};
+
+bool FlacDecoder::Open(const std::string& path) {
+    if (!m_pDecoder || FLAC__stream_decoder_init_file(m_pDecoder.get(), path.c_str(), OnFrame, OnMetadata,
+                                                      OnError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+        return false;
+    }
+    if (!FLAC__stream_decoder_process_until_end_of_metadata(m_pDecoder.get()) || m_format.channels == 0) {
+        return false;
+    }
+    m_nBytesAtLastFrame = BytesRead();
+    return true;
+}
+
+void FlacDecoder::OnMetadata(const FLAC__StreamDecoder* /*decoder*/, const FLAC__StreamMetadata* metadata,
+                             void* self) {
+    if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO) {
+        return;
+    }
+    auto& me = *static_cast<FlacDecoder*>(self);
+    const FLAC__StreamMetadata_StreamInfo& info = metadata->data.stream_info;
+    me.m_format = {static_cast<int>(info.sample_rate), static_cast<int>(info.channels)};
+    me.m_fScale = std::ldexp(1.0f, 1 - static_cast<int>(info.bits_per_sample));
+    // Zero stands for a length that the encoder did not know.
+    if (info.total_samples > 0) {
+        me.m_nDeclared = static_cast<int64_t>(info.total_samples);
+    }
+}
+
+void FlacDecoder::OnError(const FLAC__StreamDecoder* /*decoder*/, FLAC__StreamDecoderErrorStatus status,
+                          void* self) {
+    static_cast<FlacDecoder*>(self)->m_bAfterError = status != FLAC__STREAM_DECODER_ERROR_STATUS_BAD_METADATA;
+}
+
+FLAC__StreamDecoderWriteStatus FlacDecoder::OnFrame(const FLAC__StreamDecoder* /*decoder*/,
+                                                    const FLAC__Frame* frame,
+                                                    const FLAC__int32* const channels[], void* self) {
+    static_cast<FlacDecoder*>(self)->Take(*frame, channels);
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+uint64_t FlacDecoder::BytesRead() const {
+    uint64_t position = 0;
+    return FLAC__stream_decoder_get_decode_position(m_pDecoder.get(), &position) ? position
+                                                                                 : m_nBytesAtLastFrame;
+}
+
+void FlacDecoder::Take(const FLAC__Frame& frame, const FLAC__int32* const channels[]) {
+    const FLAC__FrameHeader& header = frame.header;
+    if (static_cast<int>(header.channels) != m_format.channels) {
+        m_bLostUncounted = true;  // a frame of another stream, which does not fit among these
+        return;
+    }
+    bool silent = true;
+    for (unsigned channel = 0; silent && channel < header.channels; ++channel) {
+        silent = std::all_of(channels[channel], channels[channel] + header.blocksize,
+                             [](FLAC__int32 value) { return value == 0; });
+    }
+    const uint64_t bytes = BytesRead();
+    const uint64_t taken = bytes - m_nBytesAtLastFrame;
+    if (silent && (m_bAfterError || taken == 0 || taken > kMostBytesOfSilence)) {
+        m_nSilenced += header.blocksize;
+    }
+    m_bAfterError = false;
+    m_nBytesAtLastFrame = bytes;
+    Append(frame, channels);
+}
+
+void FlacDecoder::Append(const FLAC__Frame& frame, const FLAC__int32* const channels[]) {
+    const size_t length = frame.header.blocksize;
+    const size_t count = frame.header.channels;
+    const size_t start = m_pending.size();
+    m_pending.resize(start + length * count);
+    float* to = m_pending.data() + start;
+    for (size_t channel = 0; channel < count; ++channel) {
+        const FLAC__int32* from = channels[channel];
+        for (size_t i = 0; i < length; ++i) {
+            to[i * count + channel] = static_cast<float>(from[i]) * m_fScale;
+        }
+    }
+}
+
+int64_t FlacDecoder::Read(std::span<float> samples) {
+    const auto channels = static_cast<size_t>(m_format.channels);
+    samples = samples.first(samples.size() / channels * channels);
+    size_t filled = 0;
+    while (filled < samples.size()) {
+        if (m_nPendingStart < m_pending.size()) {
+            const size_t count = std::min(samples.size() - filled, m_pending.size() - m_nPendingStart);
+            std::copy_n(m_pending.begin() + static_cast<ptrdiff_t>(m_nPendingStart), count,
+                        samples.begin() + static_cast<ptrdiff_t>(filled));
+            m_nPendingStart += count;
+            filled += count;
+        } else if (m_bEnded) {
+            break;
+        } else {
+            m_pending.clear();
+            m_nPendingStart = 0;
+            m_bEnded = !FLAC__stream_decoder_process_single(m_pDecoder.get()) ||
+                       FLAC__stream_decoder_get_state(m_pDecoder.get()) >= FLAC__STREAM_DECODER_END_OF_STREAM;
+        }
+    }
+    return static_cast<int64_t>(filled / channels);
+}
+
+}  // namespace
+
+std::unique_ptr<StreamDecoder> OpenFlac(const std::string& path) {
+    auto decoder = std::make_unique<FlacDecoder>();
+    return decoder->Open(path) ? std::move(decoder) : nullptr;
+}

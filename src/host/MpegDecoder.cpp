@@ -1,0 +1,177 @@
+#include "host/MpegDecoder.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host/MpegFrames.h"
+
+namespace {
+
+/// Frames that give no sound, one after the other, before the stream is taken to have ended.
+constexpr int kMostEmptyFrames = 4096;
+
+/// The decoder's own delay, in samples, which the encoder's delay and padding leave room for.
+constexpr int64_t kDecoderDelay = 529;
+
+class MpegDecoder final : public StreamDecoder {
+public:
+    MpegDecoder() = default;
+    MpegDecoder(const MpegDecoder&) = delete;
+    MpegDecoder& operator=(const MpegDecoder&) = delete;
+
+    bool Open(const std::string& path);
+
+    AudioFormat Format() const override { return m_format; }
+    std::optional<int64_t> Declared() const override { return m_nDeclared; }
+    int64_t Read(std::span<float> samples) override;
+    int64_t SilencedFrames() const override { return 0; }
+    bool LostUncounted() const override { return m_pFrames->LeftOutAFrame(); }
+
+private:
+    /// A decoder that knows nothing of the frames before: after junk, the next frame's sound may rest on
+    /// bytes of frames that were lost, and a decoder that took those of others for them would make noise.
+    bool StartDecoder();
+    /// Gives the decoder frames until it has sound; answers it, or nothing at the end.
+    std::span<const float> DecodeNext();
+
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> m_pDecoder{mpg123_new(nullptr, nullptr),
+                                                                        mpg123_delete};
+    std::unique_ptr<MpegFrames> m_pFrames;
+    AudioFormat m_format;
+    std::optional<int64_t> m_nDeclared;
+
+    // The encoder's delay and padding, as frames of sound that come before and after it, which are cut off
+    // here rather than by a count of frames, so that frames lost to damage do not move the end's cut.
+    int64_t m_nStartLeft = 0;
+    size_t m_nEndSamples = 0;
+
+    std::vector<float> m_ready;  ///< interleaved frames decoded and not yet read; the last ones may be cut
+    size_t m_nReadyStart = 0;
+    bool m_bEnded = false;
+};
+
+bool MpegDecoder::StartDecoder() {
+    return mpg123_open_feed(m_pDecoder.get()) == MPG123_OK;
+}
+
+bool MpegDecoder::Open(const std::string& path) {
+    m_pFrames = MpegFrames::Open(path);
+    mpg123_handle* decoder = m_pDecoder.get();
+    // The frames come checked, one after the other, so the decoder need not wait for the next one to trust
+    // the first.
+    if (!m_pFrames || decoder == nullptr ||
+        mpg123_param(decoder, MPG123_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_NO_READAHEAD, 0) !=
+            MPG123_OK ||
+        !StartDecoder()) {
+        return false;
+    }
+    for (int empty = 0; empty < kMostEmptyFrames; ++empty) {
+        off_t number = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        const int result = mpg123_decode_frame(decoder, &number, &audio, &bytes);
+        if (result == MPG123_NEW_FORMAT) {
+            break;
+        }
+        const std::span<const unsigned char> frame = m_pFrames->Next().bytes;
+        if (result != MPG123_NEED_MORE || frame.empty() ||
+            mpg123_feed(decoder, frame.data(), frame.size()) != MPG123_OK) {
+            return false;
+        }
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK) {
+        return false;
+    }
+    // The first frame's format holds for all; the decoder converts what differs.
+    const int layout = channels == 1 ? MPG123_MONO : MPG123_STEREO;
+    if (mpg123_format_none(decoder) != MPG123_OK ||
+        mpg123_format(decoder, rate, layout, MPG123_ENC_FLOAT_32) != MPG123_OK) {
+        return false;
+    }
+    m_format = {static_cast<int>(rate), channels};
+
+    long delay = -1;
+    long padding = -1;
+    double ignored = 0;
+    mpg123_getstate(decoder, MPG123_ENC_DELAY, &delay, &ignored);
+    mpg123_getstate(decoder, MPG123_ENC_PADDING, &padding, &ignored);
+    int64_t cut = 0;
+    if (delay >= 0 && padding >= 0) {
+        m_nStartLeft = delay + kDecoderDelay;
+        m_nEndSamples = static_cast<size_t>(std::max<int64_t>(padding - kDecoderDelay, 0)) * channels;
+        cut = int64_t{delay} + padding;
+    }
+    if (const std::optional<int64_t> counted = m_pFrames->CountedSamples(); counted && *counted > cut) {
+        m_nDeclared = *counted - cut;
+    }
+    return true;
+}
+
+std::span<const float> MpegDecoder::DecodeNext() {
+    for (int empty = 0; empty < kMostEmptyFrames;) {
+        off_t number = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        const int result = mpg123_decode_frame(m_pDecoder.get(), &number, &audio, &bytes);
+        if (result == MPG123_NEED_MORE) {
+            const MpegFrames::Frame frame = m_pFrames->Next();
+            if (frame.bytes.empty() || (frame.followsJunk && !StartDecoder()) ||
+                mpg123_feed(m_pDecoder.get(), frame.bytes.data(), frame.bytes.size()) != MPG123_OK) {
+                return {};
+            }
+        } else if (result == MPG123_OK && bytes > 0) {
+            return {reinterpret_cast<const float*>(audio), bytes / sizeof(float)};
+        } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+            return {};
+        } else {
+            ++empty;
+        }
+    }
+    return {};
+}
+
+int64_t MpegDecoder::Read(std::span<float> samples) {
+    const auto channels = static_cast<size_t>(m_format.channels);
+    samples = samples.first(samples.size() / channels * channels);
+    size_t filled = 0;
+    while (filled < samples.size()) {
+        const size_t held = m_ready.size() - m_nReadyStart;
+        if (held > m_nEndSamples) {
+            const size_t count = std::min(samples.size() - filled, held - m_nEndSamples);
+            std::copy_n(m_ready.begin() + static_cast<ptrdiff_t>(m_nReadyStart), count,
+                        samples.begin() + static_cast<ptrdiff_t>(filled));
+            m_nReadyStart += count;
+            filled += count;
+            continue;
+        }
+        if (m_bEnded) {
+            // What is held is the encoder's padding, unless the file was cut before it.
+            if (m_nEndSamples == 0 || !m_pFrames->IsCut()) {
+                break;
+            }
+            m_nEndSamples = 0;
+            continue;
+        }
+        m_ready.erase(m_ready.begin(), m_ready.begin() + static_cast<ptrdiff_t>(m_nReadyStart));
+        m_nReadyStart = 0;
+        std::span<const float> sound = DecodeNext();
+        m_bEnded = sound.empty();
+        const auto skipped = std::min(static_cast<size_t>(m_nStartLeft) * channels, sound.size());
+        m_nStartLeft -= static_cast<int64_t>(skipped / channels);
+        sound = sound.subspan(skipped);
+        m_ready.insert(m_ready.end(), sound.begin(), sound.end());
+    }
+    return static_cast<int64_t>(filled / channels);
+}
+
+}  // namespace
+
+std::unique_ptr<StreamDecoder> OpenMpeg(const std::string& path) {
+    auto decoder = std::make_unique<MpegDecoder>();
+    return decoder->Open(path) ? std::move(decoder) : nullptr;
+}

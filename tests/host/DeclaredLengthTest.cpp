@@ -1,0 +1,207 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "host/DeclaredLength.h"
+#include "host/HostProcess.h"
+#include "host/SoundFiles.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+/// 2 s of stereo 16-bit sound at 44.1 kHz.
+constexpr int64_t kFrames = 88'200;
+constexpr uint64_t kBytes = kFrames * 2 * 2;
+constexpr uint64_t kAllOnes = ~uint64_t{0};
+
+/// Changes the bytes of a file whose numbers are big-endian or not.
+using Edit = std::function<void(std::string& bytes, bool bigEndian)>;
+
+/// Sets the number of `size` bytes that starts `offset` bytes after the first `mark`.
+Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
+    return [=](std::string& bytes, bool bigEndian) {
+        const size_t at = bytes.find(mark) + offset;
+        for (int i = 0; i < size; ++i) {
+            bytes.at(at + (bigEndian ? size - 1 - i : i)) = static_cast<char>(value >> (8 * i));
+        }
+    };
+}
+
+Edit Keep(size_t count) {
+    return [=](std::string& bytes, bool) { bytes.resize(count); };
+}
+
+Edit DropLast(size_t count) {
+    return [=](std::string& bytes, bool) { bytes.resize(bytes.size() - count); };
+}
+
+Edit Rename(const std::string& from, const std::string& to) {
+    return [=](std::string& bytes, bool) { bytes.replace(bytes.find(from), from.size(), to); };
+}
+
+/// `count` little-endian chunks of `size` zeros, padded to even, before the first `mark`.
+Edit InsertChunks(const std::string& mark, int count, uint32_t size) {
+    return [=](std::string& bytes, bool) {
+        std::string chunk = "JUNK    " + std::string(size + size % 2, '\0');
+        Set("JUNK", 4, 4, size)(chunk, false);
+        std::string chunks;
+        for (int i = 0; i < count; ++i) {
+            chunks += chunk;
+        }
+        bytes.insert(bytes.find(mark), chunks);
+    };
+}
+
+bool IsBigEndian(int format) {
+    const int container = format & SF_FORMAT_TYPEMASK;
+    const int endian = format & SF_FORMAT_ENDMASK;
+    return endian == SF_ENDIAN_BIG ||
+           (endian != SF_ENDIAN_LITTLE &&
+            (container == SF_FORMAT_AIFF || container == SF_FORMAT_AU || container == SF_FORMAT_CAF));
+}
+
+struct Case {
+    std::string what;
+    int format;
+    std::vector<Edit> edits;
+    std::optional<int64_t> declared;
+};
+
+constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int kW64 = SF_FORMAT_W64 | SF_FORMAT_PCM_16;
+constexpr int kRf64 = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
+constexpr int kAiff = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+constexpr int kAu = SF_FORMAT_AU | SF_FORMAT_PCM_16;
+constexpr int kCaf = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+
+}  // namespace
+
+TEST(DeclaredLength, EachContainerDeclaresWhatItsOwnHeaderSays) {
+    const std::optional<int64_t> none;
+    const std::vector<Case> cases = {
+        {"WAV", kWav, {}, kFrames},
+        {"WAV of 24-bit samples", SF_FORMAT_WAV | SF_FORMAT_PCM_24, {}, kFrames},
+        {"WAV of floats", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}, kFrames},
+        {"WAV of µ-law", SF_FORMAT_WAV | SF_FORMAT_ULAW, {}, kFrames},
+        {"WAV of MS ADPCM, by its fact chunk", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, {}, kFrames},
+        {"RIFX", kWav | SF_ENDIAN_BIG, {}, kFrames},
+        {"extensible WAV", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, {}, kFrames},
+        {"extensible WAV of floats", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, {}, kFrames},
+        {"RF64", kRf64, {}, kFrames},
+        {"BW64", kRf64, {Rename("RF64", "BW64")}, kFrames},
+        {"W64", kW64, {}, kFrames},
+        {"W64 of 24-bit samples", SF_FORMAT_W64 | SF_FORMAT_PCM_24, {}, kFrames},
+        {"AIFF", kAiff, {}, kFrames},
+        {"AIFF of 24-bit samples", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, {}, kFrames},
+        {"AIFF-C of floats", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, {}, kFrames},
+        {"AIFF-C of µ-law", SF_FORMAT_AIFF | SF_FORMAT_ULAW, {}, kFrames},
+        {"AU", kAu, {}, kFrames},
+        {"little-endian AU", kAu | SF_ENDIAN_LITTLE, {}, kFrames},
+        {"AU of floats", SF_FORMAT_AU | SF_FORMAT_FLOAT, {}, kFrames},
+        {"AU of µ-law", SF_FORMAT_AU | SF_FORMAT_ULAW, {}, kFrames},
+        {"CAF", kCaf, {}, kFrames},
+        {"CAF of floats", SF_FORMAT_CAF | SF_FORMAT_FLOAT, {}, kFrames},
+        {"CAF of ALAC, by its packet table", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, {}, kFrames},
+        {"FLAC, which is no container of these", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {}, none},
+
+        {"WAV whose data size is doubled", kWav, {Set("data", 4, 4, 2 * kBytes)}, 2 * kFrames},
+        {"WAV whose RIFF size is unknown", kWav, {Set("RIFF", 4, 4, kAllOnes)}, kFrames},
+        {"WAV that lacks its last byte", kWav, {DropLast(1)}, kFrames},
+        {"WAV that ends after its data chunk's header", kWav, {Keep(44)}, kFrames},
+        {"empty WAV", kWav, {Set("data", 4, 4, 0), Keep(44)}, 0},
+        {"WAV whose compressed sound has another count",
+         SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
+         {Set("fact", 8, 4, 1234)},
+         1234},
+        {"RF64 whose ds64 data size is doubled", kRf64, {Set("ds64", 16, 8, 2 * kBytes)}, 2 * kFrames},
+        {"W64 whose data size is doubled", kW64, {Set("data", 16, 8, 24 + 2 * kBytes)}, 2 * kFrames},
+        {"W64 whose compressed sound has a 64-bit count",
+         SF_FORMAT_W64 | SF_FORMAT_MS_ADPCM,
+         {Set("fact", 24, 8, kFrames)},
+         kFrames},
+        {"AIFF whose frame count is doubled", kAiff, {Set("COMM", 10, 4, 2 * kFrames)}, 2 * kFrames},
+        {"AIFF whose sound size is halved", kAiff, {Set("SSND", 4, 4, (kBytes + 8) / 2)}, kFrames},
+        {"AIFF whose sound size is doubled", kAiff, {Set("SSND", 4, 4, 2 * (kBytes + 8))}, kFrames},
+        {"AU whose data size is doubled", kAu, {Set(".snd", 8, 4, 2 * kBytes)}, 2 * kFrames},
+        {"AU of G.721, whose frames differ in size", kAu, {Set(".snd", 12, 4, 23)}, none},
+        {"CAF that lacks its last byte", kCaf, {DropLast(1)}, kFrames},
+        {"CAF of ALAC that lacks its end", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, {DropLast(1000)}, kFrames},
+
+        {"streamed WAV, all ones", kWav, {Set("data", 4, 4, 0xFFFF'FFFF)}, none},
+        {"streamed WAV, near the top of 32 bits", kWav, {Set("data", 4, 4, 0xFFFF'F000)}, none},
+        {"streamed WAV, at the top of 31 bits", kWav, {Set("data", 4, 4, 0x7FFF'FFFF)}, none},
+        {"streamed WAV, just under the top of 31 bits", kWav, {Set("data", 4, 4, 0x7F00'0000)}, none},
+        {"streamed WAV, 0", kWav, {Set("data", 4, 4, 0)}, none},
+        {"streamed compressed WAV",
+         SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
+         {Set("fact", 8, 4, 0xFFFF'FFFF)},
+         none},
+        {"streamed AU", kAu, {Set(".snd", 8, 4, 0xFFFF'FFFF)}, none},
+        {"streamed AIFF", kAiff, {Set("COMM", 10, 4, 0xFFFF'FFFF)}, none},
+        {"streamed CAF", kCaf, {Set("data", 4, 8, kAllOnes)}, none},
+        {"RF64 whose ds64 data size is all ones", kRf64, {Set("ds64", 16, 8, kAllOnes)}, none},
+        {"W64 whose count is the largest signed number",
+         SF_FORMAT_W64 | SF_FORMAT_MS_ADPCM,
+         {Set("fact", 24, 8, kAllOnes >> 1)},
+         none},
+
+        {"WAV whose header is cut", kWav, {Keep(30)}, none},
+        {"WAV whose block align is 0", kWav, {Set("fmt ", 20, 2, 0)}, none},
+        {"WAV with a chunk past the end before its data",
+         SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+         {Set("PEAK", 4, 4, 0xFFFF'FFF0)},
+         none},
+        {"WAV with a big chunk first", kWav, {InsertChunks("fmt ", 1, 1 << 20)}, kFrames},
+        {"WAV with a chunk of an odd size", kWav, {InsertChunks("data", 1, 3)}, kFrames},
+        {"extensible WAV of a foreign sub-format, by its fact chunk",
+         SF_FORMAT_WAVEX | SF_FORMAT_PCM_16,
+         {Set("fmt ", 36, 2, 0x0721), Set("fact", 8, 4, 1234)},
+         1234},
+        {"WAV with more chunks than any writer makes", kWav, {InsertChunks("data", 100'000, 0)}, none},
+        {"W64 whose chunk is smaller than its header", kW64, {Set("fmt ", 16, 8, 8)}, none},
+        {"W64 whose chunk reaches past all", kW64, {Set("fmt ", 16, 8, kAllOnes - 15)}, none},
+        {"AIFF whose header is cut in its COMM chunk", kAiff, {Keep(20)}, none},
+        {"AU with no channels", kAu, {Set(".snd", 20, 4, 0)}, none},
+        {"CAF whose chunk leads back to itself", kCaf, {Set("free", 4, 8, kAllOnes - 11)}, none},
+        {"CAF whose packets have no size", kCaf, {Set("desc", 28, 4, 0)}, none},
+        {"CAF of ALAC whose packet table is cut",
+         SF_FORMAT_CAF | SF_FORMAT_ALAC_16,
+         {Set("pakt", 4, 8, 8)},
+         none},
+    };
+    const TempFolder folder;
+    Sound sound = NoiseSound(2, kFrames);
+    sound.sampleRate = 44'100;
+    for (const auto& [what, format, edits, declared] : cases) {
+        SCOPED_TRACE(what);
+        sound.format = format;
+        WriteSound(folder / "x", sound);
+        std::string bytes = ReadBytes(folder / "x");
+        for (const Edit& edit : edits) {
+            edit(bytes, IsBigEndian(format));
+        }
+        WriteBytes(folder / "x", bytes);
+        EXPECT_EQ(DeclaredFrames(folder / "x"), declared);
+    }
+}
+
+TEST(DeclaredLength, OnlyAPlainFileIsRead) {
+    const TempFolder folder;
+    WriteSound(folder / "x.wav", NoiseSound(2, 1000));
+    const std::string wav = ReadBytes(folder / "x.wav");
+    ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), S_IRWXU), 0);
+    EXPECT_EQ(DeclaredFrames(folder / "pipe.wav"), std::nullopt) << "without waiting for a writer";
+    const int pipe = open((folder / "pipe.wav").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(write(pipe, wav.data(), wav.size()), std::ssize(wav));
+
+    EXPECT_EQ(DeclaredFrames(folder / "x.wav"), 1000) << "the same sound as a plain file";
+    EXPECT_EQ(DeclaredFrames(folder / "pipe.wav"), std::nullopt);
+    std::string left(wav.size() + 1, '\0');
+    EXPECT_EQ(read(pipe, left.data(), left.size()), std::ssize(wav)) << "nothing was taken from the pipe";
+    close(pipe);
+    EXPECT_EQ(DeclaredFrames(folder.Path()), std::nullopt);
+    EXPECT_EQ(DeclaredFrames(folder / "none.wav"), std::nullopt);
+}
