@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 #include <limits>
 #include <random>
 #include <thread>
@@ -344,6 +345,36 @@ TEST_F(SignalPath, ThePhaseShiftDelaysTheLeftByItsFrames) {
         }
     }
 }
+
+// Each stage keeps its run on the stack, in room for the longest that the audio call gives it. A longer run
+// stops a build with assertions; without them it would overrun that room, so the test needs them.
+#ifndef NDEBUG
+TEST(SignalPathDeathTest, EachStageTakesTheLongestRunItIsGivenAndStopsAtALongerOne) {
+    std::vector<Stereo> frames(kLongestRun + 1, Stereo{0.25f, -0.5f});
+    std::vector<float> left(frames.size());
+    std::vector<float> right(frames.size());
+    BandSet bands;
+    SplitDelay itd;
+    OutputStage output;
+    struct Case {
+        std::string_view stage;
+        int longest;
+        const char* named;
+        std::function<void(::Run)> process;
+    };
+    const Case cases[] = {
+        {"IID bands", kLongestRun, "kLongestRun", [&](::Run run) { bands.Process(run, run, 1); }},
+        {"ITD", kLongestRun, "kLongestRun", [&](::Run run) { itd.Process(run, 1); }},
+        {"output", kSubBlockFrames, "kSubBlockFrames",
+         [&](::Run run) { output.Write(run, run, {}, left.data(), right.data()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        c.process(::Run(frames).first(c.longest));
+        EXPECT_DEATH(c.process(::Run(frames).first(c.longest + 1)), c.named);
+    }
+}
+#endif
 
 TEST_F(SignalPath, AnItdBoundThatJumpsMakesNoBurst) {
     const Audio input = Centred(signals::WhiteNoise(2000));

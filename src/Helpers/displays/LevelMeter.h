@@ -184,6 +184,8 @@ private:
     CRect ScaleStrip() const;
     CRect BarRect(int channel, Bar bar) const;
     CRect ClipBox(int channel) const;
+    /// How far the text of a scale label reaches along the meter to either side of its row.
+    int LabelReach() const;
 
     void DrawChannelLabels() const;
     void DrawChannel(int channel);

@@ -87,16 +87,14 @@ void CLevelMeter::DoDrawBackgroundDummy() {
         FillRect(ScaleStrip(), m_mouseState == MouseState::OverScale ? kScaleHoverColour : kScaleDragColour);
     }
 
-    constexpr int kHalfTextHeight = 4;
-    constexpr int kHalfTextWidth = 15;
-    const int half = IsVertical() ? kHalfTextHeight : kHalfTextWidth;
+    const int reach = LabelReach();
     const int labelLeft = m_nLabelOffset + BarsRight(m_bShowSecondary);
     VXUI::glSetColor(kScaleColour);
     for (const auto& [row, text] : ScaleLabels()) {
         if (m_bShowTicks) {
             FillRect({kTickLeft, row, labelLeft + 1, row + kLineHeight});
         }
-        DrawString(text, {labelLeft, row - half, Thickness(), row + half});
+        DrawString(text, {labelLeft, row - reach, Thickness(), row + reach});
     }
     if (m_bShowChannelLabels) {
         DrawChannelLabels();

@@ -27,13 +27,14 @@ constexpr BarColumns kOuterBars{4, 24, 4};
 /// A label is drawn only more than this far from the one drawn before it.
 constexpr int kLabelDistance = 10;
 
-/// How far labels may lie before the scale's start, and how far they stay from its end.
-struct LabelMargins {
-    int beforeStart;
-    int beforeEnd;
+/// Along the meter: how far a label's text reaches to either side of its row, and the spacing by which labels
+/// may lie before the scale's start and keep clear of its end.
+struct LabelExtent {
+    int reach;
+    int spacing;
 };
-constexpr LabelMargins kVerticalMargins{12, 16};
-constexpr LabelMargins kHorizontalMargins{5, 20};
+constexpr LabelExtent kUprightLabels{4, 12};
+constexpr LabelExtent kLyingLabels{15, 5};
 
 float LabelStep(float pixelsPerDb) {
     struct Row {
@@ -108,21 +109,30 @@ CRect CLevelMeter::ClipBox(int channel) const {
                         : CRect{middle, 0, Thickness(), m_nReadoutHeight};
 }
 
+int CLevelMeter::LabelReach() const {
+    return (IsVertical() ? kUprightLabels : kLyingLabels).reach;
+}
+
 std::vector<CLevelMeter::ScaleLabel> CLevelMeter::ScaleLabels() const {
     std::vector<ScaleLabel> labels;
     if (!(PixelsPerDb() > 0)) {
         return labels;
     }
     const float step = LabelStep(PixelsPerDb());
-    const LabelMargins margins = IsVertical() ? kVerticalMargins : kHorizontalMargins;
+    const LabelExtent extent = IsVertical() ? kUprightLabels : kLyingLabels;
+    // Rows from these on lie past the quiet end. The run down from the scale's 0 stops a spacing short of the
+    // scale's end. The run up to a K scale's top comes from beyond the end, and takes every label that marks
+    // one of the bars' rows and whose text fits inside the meter.
+    const int endDown = m_nScaleEnd - extent.spacing - extent.reach;
+    const int endUp = std::min(m_nScaleEnd, Length() - extent.reach + 1);
 
-    // False once the value lies beyond the quiet end.
-    const auto offer = [&](float db) {
+    // False once the row lies at `end` or beyond.
+    const auto offer = [&](float db, int end) {
         const int row = LevelToPixel(db - m_fKOffset, false);
-        const bool beforeEnd = row < m_nScaleEnd - margins.beforeEnd;
+        const bool beforeEnd = row < end;
         // Only the last one counts: the run down from a K scale's 0 starts again below the top.
         const bool hasRoom = labels.empty() || std::abs(labels.back().row - row) > kLabelDistance;
-        if (beforeEnd && hasRoom && row >= m_nScaleStart - margins.beforeStart) {
+        if (beforeEnd && hasRoom && row >= m_nScaleStart - extent.spacing) {
             std::array<char, 16> text;
             labels.push_back(
                 {row, std::string(FormatText(text, "%s%.*f", db > 0 ? "+" : "", step < 1 ? 1 : 0, db))});
@@ -132,11 +142,11 @@ std::vector<CLevelMeter::ScaleLabel> CLevelMeter::ScaleLabels() const {
 
     if (m_fKOffset > 0) {
         for (int i = 1; m_fKOffset - i * step >= step; ++i) {
-            offer(i * step);
+            offer(i * step, endUp);
         }
-        offer(m_fKOffset);
+        offer(m_fKOffset, endUp);
     }
-    for (int i = 0; offer(i * step); --i) {
+    for (int i = 0; offer(i * step, endDown); --i) {
     }
     return labels;
 }

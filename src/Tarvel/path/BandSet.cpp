@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
@@ -57,10 +58,11 @@ private:
 };
 
 void BandSet::Process(ConstRun dryRun, Run run, float mix) {
+    const std::size_t frames = run.size();
+    assert(frames <= kLongestRun);
     // The reject lanes carry the two channels down the chain of notches; the pass lanes gather the sums.
     std::array<Lanes, kLongestRun> input;
     std::array<Lanes, kLongestRun> signal;
-    const std::size_t frames = run.size();
     for (std::size_t i = 0; i < frames; ++i) {
         input[i] = __builtin_shufflevector(std::bit_cast<ChannelPair>(dryRun[i]), ChannelPair{}, 0, 1, 2, 3);
     }

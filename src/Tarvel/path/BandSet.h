@@ -17,7 +17,7 @@ public:
     /// Weights head for their goals over this many frames.
     static constexpr int kWeightRampFrames = 256;
 
-    /// Writes `run` from `dry`, which it may be.
+    /// Writes `run` from `dry`, which it may be. At most `kLongestRun` frames.
     void Process(ConstRun dry, Run run, float mix);
 
     void SetPlan(const BandPlan& plan);

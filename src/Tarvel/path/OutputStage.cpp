@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "Helpers/base/SourceStamp.h"
 #include "Tarvel/path/Lanes.h"
@@ -19,7 +20,8 @@ Lanes Larger(Lanes a, Lanes b) {
 // Four frames at a time, each channel in a vector of its own, and the gains step a frame at a time.
 Stereo OutputStage::Write(ConstRun dry, ConstRun wet, Controls controls, float* left, float* right) {
     const std::size_t frames = wet.size();
-    std::array<float, kLongestRun> buffer;
+    assert(frames <= kSubBlockFrames);
+    std::array<float, kSubBlockFrames> buffer;
     const std::span shifted = std::span(buffer).first(frames);
     ShiftLeft(wet, controls.leftDelay, shifted);
 

@@ -13,7 +13,8 @@ public:
         float bypass = 0;   ///< the share of the dry signal
     };
 
-    /// Writes the host's buffers and answers their peaks.
+    /// Writes the host's buffers and answers their peaks. At most `kSubBlockFrames` frames: the audio call
+    /// writes its output a piece at a time, each within one sub-block.
     Stereo Write(ConstRun dry, ConstRun wet, Controls controls, float* left, float* right);
 
     /// Once in `kSubBlockFrames`, which is how long the ramp takes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <utility>
 
 #include "Helpers/base/SourceStamp.h"
@@ -38,6 +39,7 @@ void SplitDelay::Cut::Tune(BiquadType type, float cutoff, float sampleRate) {
 // sections to work a frame at a time.
 void SplitDelay::Process(Run run, float width) {
     const std::size_t frames = run.size();
+    assert(frames <= kLongestRun);
     const std::size_t fading = std::min<std::size_t>(m_nFadeFramesLeft, frames);
     std::array<float, kLongestRun> buffer;
     const std::span delayed = std::span(buffer).first(frames);

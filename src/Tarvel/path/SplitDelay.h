@@ -8,6 +8,7 @@
 /// and taken from the right, so it cancels in mono.
 class SplitDelay {
 public:
+    /// At most `kLongestRun` frames.
     void Process(Run run, float width);
 
     /// Hz. At once.

@@ -34,9 +34,11 @@ T Crossfade(T from, T to, Mix mix) {
 using Run = std::span<Stereo>;
 using ConstRun = std::span<const Stereo>;
 
-/// Gains and levels are brought up to date after this many frames.
+/// Gains and levels are brought up to date after this many frames. The input and output stages work in
+/// pieces within one sub-block, so none of theirs is longer.
 inline constexpr int kSubBlockFrames = 128;
-/// No run is longer: the most frequent of the control steps, that of the dynamics, comes once in so many.
+/// The audio call cuts every run at this length, besides at each control step, so no stage between the input
+/// and the output is given a longer one. Such stages keep runs of it on the stack.
 inline constexpr int kLongestRun = 2 * kSubBlockFrames + 1;
 /// Glides move, and bands and delays start their crossfades, once in this many frames.
 inline constexpr int kGlideFrames = 1024;

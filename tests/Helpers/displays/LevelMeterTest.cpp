@@ -289,9 +289,13 @@ TEST(LevelMeter, ALabelNeedsRoomOnlyFromTheOneDrawnBefore) {
         std::string_view labels;
     };
     // Up from the K scale's 0 to its top, then down from its 0 again: more than 10 pixels from the label
-    // drawn last is enough, however close an earlier one lies.
+    // drawn last is enough, however close an earlier one lies. Zoomed in, the run up starts with the first
+    // label whose text fits inside the meter: at 0 to -9 dB the "+4" reaches a pixel short of the far edge,
+    // and at 0 to -17 dB on K-20 the "+4" would stick out by five.
     constexpr Row kRows[] = {
         {Scale::K12, kAcross, 150, -60, "+4 +12 0 -8 -16 -24 -32"},
+        {Scale::K12, kAcross, 150, -9, "+4 +6 +8 +10 +12"},
+        {Scale::K20, kAcross, 150, -17, "+8 +12 +16 +20"},
         {Scale::K14, kAcross, 150, -60, "+4 +14 0 -8 -16 -24 -32"},
         {Scale::K20, kAcross, 150, -60, "+4 +12 +20 0 -8 -16 -24"},
         {Scale::K20, kAcross, 150, -120, "+4 +16 0 -12 -24 -36 -48 -60 -72"},
