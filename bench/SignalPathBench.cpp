@@ -4,12 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "BusyEffect.h"
-#include "Helpers/dsp/RecursiveFilter.h"
+#include "Helpers/dsp/FilterDesign.h"
 
 namespace {
 
@@ -32,59 +33,151 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-using GeneralSection = CRecursiveFilter<float>;
-using BareSection = Section<float>;
+/// One channel of a block, after two frames for the samples before it, where a section finds its past inputs.
+constexpr int kPast = 2;
+constexpr int kSignalFrames = kPast + kBlockFrames;
+using Signal = std::array<float, kSignalFrames>;
 
-template <class Filter>
-Filter MakeNotch(float frequency) {
-    constexpr float kBandwidth = 0.001f;
-    if constexpr (std::is_same_v<Filter, GeneralSection>) {
-        Filter filter(2, 2);
-        filter.SetBandReject(frequency, kBandwidth);
-        return filter;
-    } else {
-        Filter filter;
-        filter.Tune(DesignBandReject(frequency, kBandwidth));
-        return filter;
+struct StereoSignal {
+    Signal left{};
+    Signal right{};
+};
+
+/// One section of the yardstick as it rests between blocks.
+struct PlainSection {
+    SectionCoefficients c;
+    float y1 = 0;
+    float y2 = 0;
+    std::array<float, kPast> lastInputs{};  ///< oldest first
+};
+
+/// A section's copy for one run over a block, small enough for a loop to hold in registers. It puts the
+/// section's last inputs in front of the block and keeps the block's last ones when done.
+class WorkingCopy {
+public:
+    WorkingCopy(PlainSection& section, Signal& input)
+        : m_section(section), m_input(input), m_c(section.c), m_y1(section.y1), m_y2(section.y2) {
+        std::ranges::copy(section.lastInputs, input.begin());
     }
-}
 
-/// The yardsticks: the 46 sections of the path, one after the other, with no weight, delay or gain. Once with
-/// the library's filter and its history rings, and once as nothing but the difference equation.
-template <class Filter>
+    ~WorkingCopy() {
+        m_section.y1 = m_y1;
+        m_section.y2 = m_y2;
+        std::copy(m_input.end() - kPast, m_input.end(), m_section.lastInputs.begin());
+    }
+
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+
+    /// The output for frame `i` of the input: the difference equation, summed in the order of
+    /// `Section::Process`.
+    float Process(int i) {
+        const float* x = &m_input[i];
+        const float y = m_c.a0 * x[0] + m_c.a1 * x[-1] + m_c.a2 * x[-2] + m_c.b1 * m_y1 + m_c.b2 * m_y2;
+        m_y2 = m_y1;
+        m_y1 = y;
+        return y;
+    }
+
+private:
+    PlainSection& m_section;
+    Signal& m_input;
+    SectionCoefficients m_c;
+    float m_y1;
+    float m_y2;
+};
+
+/// The yardstick: the 46 sections of the path, with no weight, delay or gain, as nothing but their
+/// difference equations. Of the plain scalar forms measured, this one was the fastest: it runs the four
+/// sections of one band side by side over the whole block, with their past outputs in locals and their past
+/// inputs read back from the signal. Loops over the frames that run all 46 keep their state in memory and
+/// took 1.4 to 1.6 times as long; one section at a time leaves too little to overlap and took more than
+/// twice as long.
 struct PlainSections : Buffers {
-    static constexpr int kSections = 46;
+    /// Its rejects follow those of the band before; its passes all take the dry signal.
+    struct Band {
+        PlainSection rejectLeft, rejectRight, passLeft, passRight;
+    };
 
     PlainSections() : Buffers(0.5) {
-        sections.reserve(kSections);
-        for (int i = 0; i < kSections; ++i) {
-            sections.push_back(MakeNotch<Filter>(0.005f * static_cast<float>(i + 1)));
+        // Notches spread over the spectrum, in the order in which the signal meets them.
+        int next = 1;
+        const auto notch = [&next] {
+            constexpr float kBandwidth = 0.001f;
+            return PlainSection{.c = DesignBandReject(0.005f * static_cast<float>(next++), kBandwidth)};
+        };
+        for (Band& band : bands) {
+            band = {notch(), notch(), notch(), notch()};
+        }
+        for (PlainSection& section : tail) {
+            section = notch();
         }
     }
 
     void Play() {
-        for (int frame = 0; frame < kBlockFrames; ++frame) {
-            const Stereo dry{left[frame], right[frame]};
-            Stereo wet = dry;
-            Stereo sum;
-            auto section = sections.begin();
-            for (int band = 0; band < kMaxBands; ++band) {
-                wet.left = section++->Process(wet.left);
-                wet.right = section++->Process(wet.right);
-                sum.left += section++->Process(dry.left);
-                sum.right += section++->Process(dry.right);
-            }
-            wet = wet + sum;
-            const float side = section[1].Process(section[0].Process(wet.left + wet.right));
-            wet = {wet.left + side, wet.right - side};
-            outLeft[frame] = section[2].Process(wet.left) + section[3].Process(wet.left);
-            outRight[frame] = section[4].Process(wet.right) + section[5].Process(wet.right);
+        std::ranges::copy(left, dry.left.begin() + kPast);
+        std::ranges::copy(right, dry.right.begin() + kPast);
+        StereoSignal* in = &wet[0];
+        StereoSignal* out = &wet[1];
+        *in = dry;
+        sum = {};
+        for (Band& band : bands) {
+            PlayBand(band, *in, *out);
+            std::swap(in, out);
         }
+        PlaySide(*in);
+        PlayOutput(*in);
         benchmark::DoNotOptimize(outLeft);
         benchmark::DoNotOptimize(outRight);
     }
 
-    std::vector<Filter> sections;
+    /// Rejects from the wet signal, in a row from band to band; passes from the dry one, summed.
+    void PlayBand(Band& band, StereoSignal& in, StereoSignal& out) {
+        WorkingCopy rejectLeft(band.rejectLeft, in.left);
+        WorkingCopy rejectRight(band.rejectRight, in.right);
+        WorkingCopy passLeft(band.passLeft, dry.left);
+        WorkingCopy passRight(band.passRight, dry.right);
+        for (int i = kPast; i < kSignalFrames; ++i) {
+            out.left[i] = rejectLeft.Process(i);
+            out.right[i] = rejectRight.Process(i);
+            sum.left[i] += passLeft.Process(i);
+            sum.right[i] += passRight.Process(i);
+        }
+    }
+
+    /// Adds the sum of the passes, then the sum of both channels through two sections in a row as a side.
+    void PlaySide(StereoSignal& io) {
+        WorkingCopy first(tail[0], mid);
+        WorkingCopy second(tail[1], midOnce);
+        for (int i = kPast; i < kSignalFrames; ++i) {
+            const Stereo frame = Stereo{io.left[i], io.right[i]} + Stereo{sum.left[i], sum.right[i]};
+            mid[i] = frame.left + frame.right;
+            midOnce[i] = first.Process(i);
+            const float side = second.Process(i);
+            io.left[i] = frame.left + side;
+            io.right[i] = frame.right - side;
+        }
+    }
+
+    /// Each channel through two sections side by side.
+    void PlayOutput(StereoSignal& in) {
+        WorkingCopy left1(tail[2], in.left);
+        WorkingCopy left2(tail[3], in.left);
+        WorkingCopy right1(tail[4], in.right);
+        WorkingCopy right2(tail[5], in.right);
+        for (int i = kPast; i < kSignalFrames; ++i) {
+            outLeft[i - kPast] = left1.Process(i) + left2.Process(i);
+            outRight[i - kPast] = right1.Process(i) + right2.Process(i);
+        }
+    }
+
+    std::array<Band, kMaxBands> bands;
+    std::array<PlainSection, 46 - 4 * kMaxBands> tail;
+    StereoSignal dry;
+    std::array<StereoSignal, 2> wet;  ///< in and out of a band by turns
+    StereoSignal sum;
+    Signal mid{};
+    Signal midOnce{};  ///< through the first of the two
 };
 
 void WholePath(benchmark::State& state, double amplitude) {
@@ -97,23 +190,21 @@ void WholePath(benchmark::State& state, double amplitude) {
 BENCHMARK_CAPTURE(WholePath, noise, 0.5);
 BENCHMARK_CAPTURE(WholePath, silence, 0.0);
 
-template <class Filter>
 void PlainScalarSections(benchmark::State& state) {
-    PlainSections<Filter> plain;
+    PlainSections plain;
     for ([[maybe_unused]] const auto pass : state) {
         plain.Play();
     }
     ReportTimePerFrame(state);
 }
-BENCHMARK(PlainScalarSections<GeneralSection>);
-BENCHMARK(PlainScalarSections<BareSection>);
+BENCHMARK(PlainScalarSections);
 
 /// The two goals as ratios. The three take turns block by block, so that a machine whose load changes
 /// slows them alike.
 void PathAgainstPlainLoop(benchmark::State& state) {
     BusyEffect noise(0.5, true);
     BusyEffect silence(0.0, true);
-    PlainSections<BareSection> plain;
+    PlainSections plain;
     std::vector<double> noiseRatios;
     std::vector<double> silenceRatios;
     std::vector<double> silencePlainRatios;
