@@ -29,6 +29,11 @@ OtherProgram& Other() {
 
 }  // namespace
 
+void ResetTheServersInput() {
+    XSetInputFocus(fl_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    SwapMouseButtons(false);
+}
+
 void RequestClose(platform::WindowHandle window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -64,6 +64,10 @@ struct Recorder final : platform::WindowListener {
     std::function<void()> onDestroyed = [] {};
 };
 
+/// The server outlives each test: this puts its input back as it started, whatever a test before did. The
+/// keyboard follows the pointer, and the buttons are in their places.
+void ResetTheServersInput();
+
 /// The windows as a host and a plug-in nest them: top-level, a child at an offset, an OpenGL window filling
 /// it.
 class WindowFixture : public testing::Test {
@@ -74,6 +78,7 @@ protected:
         UseVirtualDisplay();
         top = platform::Window::CreateTopLevel("Test", 500, 300, [this] { onCloseRequest(); });
         ASSERT_TRUE(top);
+        ResetTheServersInput();
         child = platform::Window::CreateChild(top->Handle(), kChildArea);
         gl = MakeGlWindow(*child, recorder);
         ASSERT_TRUE(gl);

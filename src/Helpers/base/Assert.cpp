@@ -15,8 +15,9 @@ VX_SOURCE_STAMP();
 
 namespace {
 
-std::atomic<bool> g_bReporting{false};      // taken by the thread that reports
-const char* g_pszLastExpression = nullptr;  // belongs to the holder of g_bReporting
+std::atomic<bool> g_bReporting{false};  // taken by the thread that reports
+// Written by the holder of g_bReporting, and by ForgetReportedAssertion.
+std::atomic<const char*> g_pszLastExpression{nullptr};
 
 }  // namespace
 
@@ -25,8 +26,7 @@ int AssertionFailed(const char* file, int line, const char* function, const char
     if (!reporting) {
         return 0;
     }
-    if (expression != g_pszLastExpression) {
-        g_pszLastExpression = expression;
+    if (g_pszLastExpression.exchange(expression) != expression) {
         Guarded([&] {
             std::array<char, 1024> text;
             platform::ShowMessageBox({"Assertion Failed", FormatText(text, "%s(%i): %s expression='%s'", file,
@@ -36,4 +36,8 @@ int AssertionFailed(const char* file, int line, const char* function, const char
     }
     platform::SleepMs(1);
     return 0;
+}
+
+void ForgetReportedAssertion() {
+    g_pszLastExpression = nullptr;
 }

@@ -5,18 +5,7 @@
 
 namespace {
 
-// The reporter remembers the site that it reported last, from test to test: each starts after another one.
-class Assert : public testing::Test {
-protected:
-    void SetUp() override {
-        const MessageLog unseen;
-        AssertionFailed("", 0, "", kNoTestsSite);
-    }
-
-    static constexpr char kNoTestsSite[] = "no test's site";
-};
-
-TEST_F(Assert, ASiteThatKeepsFailingIsReportedOnceUntilAnotherFails) {
+TEST(Assert, ASiteThatKeepsFailingIsReportedOnceUntilAnotherFailsOrItIsForgotten) {
     MessageLog log;
     const auto isSmall = [](int count) { return VX_ASSERT_IN("Table::Add", count < 200); };
 
@@ -32,9 +21,13 @@ TEST_F(Assert, ASiteThatKeepsFailingIsReportedOnceUntilAnotherFails) {
     isSmall(200);
     ASSERT_EQ(log.entries.size(), 3u);
     EXPECT_EQ(log.entries[1].text.size(), 1023u);
+
+    ForgetReportedAssertion();
+    isSmall(200);
+    EXPECT_EQ(log.entries.size(), 4u);
 }
 
-TEST_F(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
+TEST(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
     int boxes = 0;
     platform::ReplaceMessageBox([&](const platform::Message&) {
         ++boxes;
@@ -52,7 +45,7 @@ TEST_F(Assert, AFailureDuringAReportIsSilentAndOnlyADebugRunIsLogged) {
     EXPECT_EQ(boxes, 2);
 }
 
-TEST_F(Assert, WithoutADisplayTheReportGoesToStderr) {
+TEST(Assert, WithoutADisplayTheReportGoesToStderr) {
     testing::internal::CaptureStderr();
     AssertionFailed("Table.cpp", 7, "Table::Add", "count < 200");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
