@@ -3,6 +3,7 @@
 #include <csignal>
 #include <future>
 
+#include "host/CatchSignal.h"
 #include "host/Commands.h"
 #include "host/Insert.h"
 #include "host/PendingFile.h"
@@ -121,8 +122,9 @@ void Play(AudioSource& source, const Options& options) {
     if (!platform::HasDisplay()) {
         throw Failure("cannot open a display, which `play` needs; `render` works without one");
     }
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        CatchUnlessIgnored(signal, RequestStop);
+    }
     const bool saves = !options.savePath.empty();
     if (saves) {
         const PendingFile trial(options.savePath);  // fails now rather than after an hour's work

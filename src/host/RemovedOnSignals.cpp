@@ -8,9 +8,11 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "host/CatchSignal.h"
+
 namespace {
 
-/// Those whose default action ends the program, less the two that are always caught.
+/// Those whose default action ends the program, less interrupt and terminate.
 constexpr std::array kEndingSignals = {SIGHUP,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
                                        SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU,
                                        SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
@@ -30,24 +32,18 @@ void RemoveAndEnd(int signal) {
     raise(signal);  // delivered as this handler returns
 }
 
-void CatchUnlessHandled(int signal) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-        current.sa_handler == SIG_DFL) {
-        std::signal(signal, RemoveAndEnd);
-    }
-}
-
 }  // namespace
 
 void RemovedOnSignals::Install() {
-    std::signal(SIGINT, RemoveAndEnd);
-    std::signal(SIGTERM, RemoveAndEnd);
+    // A checker's handler would end the program and leave the files; these two are the user's own.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        CatchUnlessIgnored(signal, RemoveAndEnd);
+    }
     for (const int signal : kEndingSignals) {
-        CatchUnlessHandled(signal);
+        CatchIfDefault(signal, RemoveAndEnd);
     }
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-        CatchUnlessHandled(signal);
+        CatchIfDefault(signal, RemoveAndEnd);
     }
 }
 

@@ -6,8 +6,9 @@
 /// file first. At most four at a time.
 class RemovedOnSignals {
 public:
-    /// From here on. Interrupt and terminate always; every other signal that ends a program unless whoever
-    /// started us ignores it, or a checker watches it already.
+    /// From here on, for every signal that ends a program, except those that whoever started us ignores:
+    /// they stay ignored. Interrupt and terminate are taken from a checker's handler too, so that Ctrl-C and
+    /// a kill still remove the files; the other signals are left to a checker that watches them already.
     static void Install();
 
     explicit RemovedOnSignals(std::string path);

@@ -64,8 +64,15 @@ HostProcess::HostProcess(const std::filesystem::path& folder, std::vector<std::s
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const rlimit limit{setup.largestFile, setup.largestFile};
         setrlimit(RLIMIT_FSIZE, &limit);
+        // Only these are ignored, whatever the tests were started with.
+        for (int signal = 1; signal < NSIG; ++signal) {
+            std::signal(signal, setup.ignoredSignals.contains(signal) ? SIG_IGN : SIG_DFL);
+        }
         dup2(creat(out.c_str(), S_IRWXU), STDOUT_FILENO);
         dup2(terminal >= 0 ? terminal : creat(err.c_str(), S_IRWXU), STDERR_FILENO);
+        // The three streams alone, as a shell passes them, so that a pipe that the test writes ends when it
+        // closes it.
+        close_range(STDERR_FILENO + 1, ~0U, 0);
         if (chdir(folder.c_str()) == 0) {
             execve(argv[0], argv.data(), envp.data());
         }
@@ -99,6 +106,16 @@ void HostProcess::Signal(int signal) const {
     if (!m_outcome) {
         kill(m_nId, signal);
     }
+}
+
+bool HostProcess::Ignores(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(m_nId) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigIgn:")) {
+            return (std::stoull(line.substr(line.find(':') + 1), nullptr, 16) >> (signal - 1)) & 1;
+        }
+    }
+    return false;
 }
 
 bool HostProcess::HasEnded() {

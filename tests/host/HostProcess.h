@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct HostSetup {
     std::map<std::string, std::string> environment = {};  ///< on top of the test's own
     rlim_t largestFile = RLIM_INFINITY;                   ///< bytes
     bool errOnTerminal = false;                           ///< stderr is a terminal's, as a user's is
+    std::set<int> ignoredSignals = {};  ///< as a script can start it; the others have their default action
 };
 
 /// The built tarvel-host, running in `folder`. It finds no audio device unless ALSA_CONFIG_PATH gives it
@@ -37,6 +39,8 @@ public:
 
     pid_t Id() const { return m_nId; }
     void Signal(int signal) const;
+    /// As the system sees it now.
+    bool Ignores(int signal) const;
     bool HasEnded();
     /// Throws when the host has not ended after minutes.
     HostOutcome Wait();

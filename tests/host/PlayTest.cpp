@@ -40,6 +40,21 @@ TEST(HostPlay, ClosingTheWindowOrASignalSavesAndSucceeds) {
     }
 }
 
+// As a script asks with `trap '' INT TERM`, or of a job that it starts in the background.
+TEST(HostPlay, SignalsThatWhoeverStartedItIgnoresStayIgnored) {
+    UseVirtualDisplay();
+    const TempFolder folder;
+    HostProcess host(folder.Path(), {"play", "--save", "x.chunk"}, {.ignoredSignals = {SIGINT, SIGTERM}});
+    const unsigned long window = WaitForHostWindow(host);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        EXPECT_TRUE(host.Ignores(signal)) << strsignal(signal);
+        host.Signal(signal);
+    }
+    AskToClose(window);
+    EXPECT_EQ(host.Wait().exitCode, 0);
+    EXPECT_FALSE(ReadSavedChunk(folder / "x.chunk").empty());
+}
+
 TEST(HostPlay, StartsFromLoadedSettingsAndSetsOverThem) {
     UseVirtualDisplay();
     const TempFolder folder;

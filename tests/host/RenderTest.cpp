@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "host/HostProcess.h"
 #include "host/SavedChunk.h"
@@ -19,6 +23,9 @@ using testing::HasSubstr;
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+constexpr size_t kSlowStartBytes = 2000;
+constexpr int kSlowPipeBytes = 1 << 20;  // the most that any user may ask for, unless the system says less
 
 /// `bytes` with the little-endian field of `size` bytes that starts `offset` bytes after `chunk`'s name set.
 std::string Patched(std::string bytes, const std::string& chunk, size_t offset, uint32_t value,
@@ -78,6 +85,25 @@ protected:
         EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
     }
 
+    /// Starts `slow`, a render of the pipe slow.wav to out.wav and x.chunk, and waits until it has opened
+    /// its outputs. The pipe holds the start of in.wav; the render waits for the rest.
+    void StartSlowRender(const HostSetup& setup = {}) {
+        if (!fs::exists(folder / "slow.wav")) {
+            ASSERT_EQ(mkfifo((folder / "slow.wav").c_str(), S_IRWXU), 0);
+        }
+        pipe.close();
+        pipe.open(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
+        // Room for the whole input, so that writing the rest never waits on a render that has ended.
+        const int end = open((folder / "slow.wav").c_str(), O_RDWR);
+        const int room = fcntl(end, F_SETPIPE_SZ, kSlowPipeBytes);
+        close(end);
+        ASSERT_GT(room, static_cast<int>(fs::file_size(folder / "in.wav")));
+        pipe << ReadBytes(folder / "in.wav").substr(0, kSlowStartBytes) << std::flush;
+        slow.emplace(folder.Path(), Arguments{"render", "slow.wav", "out.wav", "--save", "x.chunk"}, setup);
+        ASSERT_TRUE(Eventually(
+            [&] { return OutputsOpen(slow->Id(), folder.Path(), "slow.wav") >= 2 || slow->HasEnded(); }));
+    }
+
     /// Ends a render that waits for the rest of its input, after it has opened its outputs.
     void ExpectSignalHarmsNothing(int signal) {
         SCOPED_TRACE(signal);
@@ -87,13 +113,9 @@ protected:
         }
         const auto before = Contents();
         // The rest of the sound never comes, so the host is still at work when the signal does.
-        std::fstream pipe(folder / "slow.wav", std::ios::in | std::ios::out | std::ios::binary);
-        pipe << before.at("in.wav").substr(0, 2000) << std::flush;
-        HostProcess host(folder.Path(), {"render", "slow.wav", "out.wav", "--save", "x.chunk"});
-        ASSERT_TRUE(Eventually(
-            [&] { return OutputsOpen(host.Id(), folder.Path(), "slow.wav") >= 2 || host.HasEnded(); }));
-        host.Signal(signal);
-        EXPECT_EQ(host.Wait().signal, signal);
+        ASSERT_NO_FATAL_FAILURE(StartSlowRender());
+        slow->Signal(signal);
+        EXPECT_EQ(slow->Wait().signal, signal);
         EXPECT_TRUE(Contents() == before) << "a file was harmed or left behind";
     }
 
@@ -109,6 +131,8 @@ protected:
     }
 
     TempFolder folder;
+    std::fstream pipe;
+    std::optional<HostProcess> slow;
 };
 
 }  // namespace
@@ -648,6 +672,24 @@ TEST_F(HostRender, AKilledRenderLeavesNothingBehind) {
     for (const int signal : {SIGKILL, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN}) {
         ExpectSignalHarmsNothing(signal);
     }
+}
+
+// As a script asks with `trap '' INT TERM`, or of a job that it starts in the background.
+TEST_F(HostRender, SignalsThatWhoeverStartedItIgnoresLeaveItToFinish) {
+    const std::set ignored = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1};
+    ASSERT_NO_FATAL_FAILURE(StartSlowRender({.ignoredSignals = ignored}));
+    for (const int signal : ignored) {
+        slow->Signal(signal);
+    }
+    pipe << ReadBytes(folder / "in.wav").substr(kSlowStartBytes);
+    pipe.close();
+
+    const HostOutcome outcome = slow->Wait();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "");
+    const Sound whole = Render({"in.wav", "whole.wav", "--save", "whole.chunk"});
+    EXPECT_EQ(ReadSound(folder / "out.wav").channels, whole.channels);
+    EXPECT_EQ(ReadBytes(folder / "x.chunk"), ReadBytes(folder / "whole.chunk"));
 }
 
 TEST_F(HostRender, ALongFileIsStreamed) {
