@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "host/FileDescriptor.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -52,19 +54,12 @@ class HeaderFile {
 public:
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     explicit HeaderFile(const std::string& path)
-        : m_nDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+        : m_file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
         struct stat status {};
-        if (m_nDescriptor >= 0 && fstat(m_nDescriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (m_file.IsOpen() && fstat(m_file.Number(), &status) == 0 && S_ISREG(status.st_mode)) {
             m_nSize = static_cast<uint64_t>(status.st_size);
         }
     }
-    ~HeaderFile() {
-        if (m_nDescriptor >= 0) {
-            close(m_nDescriptor);
-        }
-    }
-    HeaderFile(const HeaderFile&) = delete;
-    HeaderFile& operator=(const HeaderFile&) = delete;
 
     uint64_t Size() const { return m_nSize; }
 
@@ -75,7 +70,7 @@ public:
         }
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t got = pread(m_nDescriptor, bytes.data() + done, bytes.size() - done,
+            const ssize_t got = pread(m_file.Number(), bytes.data() + done, bytes.size() - done,
                                       static_cast<off_t>(offset + done));
             if (got == 0 || (got < 0 && errno != EINTR)) {
                 return false;
@@ -86,7 +81,7 @@ public:
     }
 
 private:
-    int m_nDescriptor;
+    FileDescriptor m_file;
     uint64_t m_nSize = 0;  ///< bytes; 0 for anything but a plain file
 };
 

@@ -87,15 +87,12 @@ std::optional<MpegFrames::Header> MpegFrames::Parse(std::span<const unsigned cha
 }
 
 std::unique_ptr<MpegFrames> MpegFrames::Open(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
+    if (!file.IsOpen() || fstat(file.Number(), &status) != 0) {
         return nullptr;
     }
-    std::unique_ptr<MpegFrames> frames(new MpegFrames(descriptor, status.st_size));
+    std::unique_ptr<MpegFrames> frames(new MpegFrames(std::move(file), status.st_size));
     // The stream starts after its ID3v2 tags, whose sizes have seven bits a byte.
     off_t& at = frames->m_nAt;
     for (int i = 0; i < kMostTags; ++i) {
@@ -120,11 +117,7 @@ std::unique_ptr<MpegFrames> MpegFrames::Open(const std::string& path) {
     return frames;
 }
 
-MpegFrames::MpegFrames(int descriptor, off_t size) : m_nDescriptor(descriptor), m_nSize(size) {}
-
-MpegFrames::~MpegFrames() {
-    close(m_nDescriptor);
-}
+MpegFrames::MpegFrames(FileDescriptor file, off_t size) : m_file(std::move(file)), m_nSize(size) {}
 
 std::span<const unsigned char> MpegFrames::Bytes(off_t offset, size_t count) {
     const auto inWindow = [&] {
@@ -134,7 +127,7 @@ std::span<const unsigned char> MpegFrames::Bytes(off_t offset, size_t count) {
     if (!inWindow()) {
         m_nWindowStart = std::max<off_t>(offset - kBytesKeptBefore, 0);
         m_window.resize(kWindowBytes);
-        const ssize_t got = pread(m_nDescriptor, m_window.data(), m_window.size(), m_nWindowStart);
+        const ssize_t got = pread(m_file.Number(), m_window.data(), m_window.size(), m_nWindowStart);
         m_window.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
     }
     const off_t from = std::clamp<off_t>(offset - m_nWindowStart, 0, static_cast<off_t>(m_window.size()));

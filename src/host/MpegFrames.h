@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/FileDescriptor.h"
+
 /// The frames of an MPEG audio file, one after the other, each checked before it is given: a frame counts
 /// only where the next one starts at its end, so that junk that looks like a frame, or a frame that junk
 /// cuts into, is passed over, and the stream goes on where frames follow one another again. Reads the file
@@ -16,7 +18,6 @@ class MpegFrames {
 public:
     /// Nothing for a file in which no run of frames can be found.
     static std::unique_ptr<MpegFrames> Open(const std::string& path);
-    ~MpegFrames();
     MpegFrames(const MpegFrames&) = delete;
     MpegFrames& operator=(const MpegFrames&) = delete;
 
@@ -48,7 +49,7 @@ public:
     static std::optional<Header> Parse(std::span<const unsigned char, 4> bytes);
 
 private:
-    MpegFrames(int descriptor, off_t size);
+    MpegFrames(FileDescriptor file, off_t size);
 
     /// The bytes from `offset`, as many as are there up to `count`.
     std::span<const unsigned char> Bytes(off_t offset, size_t count);
@@ -62,7 +63,7 @@ private:
     /// The frames that an info frame at `offset` counts, where it is one that does.
     std::optional<int64_t> InfoFrameCount(off_t offset, const Header& header);
 
-    const int m_nDescriptor;
+    const FileDescriptor m_file;
     const off_t m_nSize;
     std::vector<unsigned char> m_window;
     off_t m_nWindowStart = 0;

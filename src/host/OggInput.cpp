@@ -18,15 +18,11 @@ constexpr size_t kMostStreams = 64;
 }  // namespace
 
 std::unique_ptr<OggInput> OggInput::Open(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return descriptor < 0 ? nullptr : std::unique_ptr<OggInput>(new OggInput(descriptor));
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file.IsOpen() ? std::unique_ptr<OggInput>(new OggInput(std::move(file))) : nullptr;
 }
 
-OggInput::OggInput(int descriptor) : m_nDescriptor(descriptor), m_piece(kPieceBytes) {}
-
-OggInput::~OggInput() {
-    close(m_nDescriptor);
-}
+OggInput::OggInput(FileDescriptor file) : m_file(std::move(file)), m_piece(kPieceBytes) {}
 
 size_t OggInput::Read(std::span<uint8_t> bytes) {
     size_t done = 0;
@@ -45,7 +41,7 @@ bool OggInput::ReadPiece() {
     }
     ssize_t got = 0;
     do {
-        got = read(m_nDescriptor, m_piece.data(), m_piece.size());
+        got = read(m_file.Number(), m_piece.data(), m_piece.size());
     } while (got < 0 && errno == EINTR);
     m_bFailed = got < 0;
     m_bAtEnd = got <= 0;

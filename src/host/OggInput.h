@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/FileDescriptor.h"
+
 struct OggPage;
 
 /// An Ogg file's bytes as a codec library asks for them, in order and never again, read from the file in
@@ -16,7 +18,6 @@ class OggInput {
 public:
     /// Nothing where the file cannot be opened.
     static std::unique_ptr<OggInput> Open(const std::string& path);
-    ~OggInput();
     OggInput(const OggInput&) = delete;
     OggInput& operator=(const OggInput&) = delete;
 
@@ -30,10 +31,10 @@ public:
     /// Whether the end came where reading failed.
     bool Failed() const { return m_bFailed; }
     /// For reading elsewhere in the file with `pread`.
-    int Descriptor() const { return m_nDescriptor; }
+    int Descriptor() const { return m_file.Number(); }
 
 private:
-    explicit OggInput(int descriptor);
+    explicit OggInput(FileDescriptor file);
     /// Answers false at the end, or where the reading fails.
     bool ReadPiece();
     void WatchPiece(bool atEnd);
@@ -46,7 +47,7 @@ private:
         bool ended = false;
     };
 
-    const int m_nDescriptor;
+    const FileDescriptor m_file;
     std::vector<uint8_t> m_piece;
     std::span<const uint8_t> m_unread;   ///< of `m_piece`, not yet handed to the library
     std::vector<uint8_t> m_unwatched;    ///< the start of a page whose rest is in the next piece

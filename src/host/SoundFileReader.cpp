@@ -54,7 +54,7 @@ std::string WhyNotOpened(int error) {
 }
 
 int DescriptorOf(void* user) {
-    return *static_cast<const int*>(user);
+    return static_cast<const FileDescriptor*>(user)->Number();
 }
 
 /// The compressed containers that a file's first bytes tell, or nothing.
@@ -81,12 +81,6 @@ SF_VIRTUAL_IO LongView() {
 }
 
 }  // namespace
-
-SoundFileReader::Descriptor::~Descriptor() {
-    if (number >= 0) {
-        close(number);
-    }
-}
 
 SoundFileReader::SoundFileReader(std::string path) : m_path(std::move(path)) {
     struct stat status {};
@@ -167,13 +161,13 @@ SoundFileReader::~SoundFileReader() {
 }
 
 bool SoundFileReader::OpenLongView() {
-    m_file.number = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_file.number < 0) {
+    m_file = FileDescriptor(open(m_path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!m_file.IsOpen()) {
         return false;
     }
     SF_VIRTUAL_IO access = LongView();
     m_info = {};
-    m_pDecoder.reset(sf_open_virtual(&access, SFM_READ, &m_info, &m_file.number));
+    m_pDecoder.reset(sf_open_virtual(&access, SFM_READ, &m_info, &m_file));
     if (m_pDecoder && m_info.frames > 0 && m_info.frames < kMostClaimedFrames) {
         return true;
     }

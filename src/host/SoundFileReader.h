@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/AudioSource.h"
+#include "host/FileDescriptor.h"
 #include "host/StreamDecoder.h"
 
 /// A sound file as a source. One that is empty or damaged, or that holds nothing that can be read, is a
@@ -39,13 +40,8 @@ private:
     bool MetDamage() const;
     [[noreturn]] void Fail(const std::string& reason) const;
 
-    struct Descriptor {
-        ~Descriptor();
-        int number = -1;
-    };
-
     const std::string m_path;
-    Descriptor m_file;  ///< only for the long view, which reads it until it closes
+    FileDescriptor m_file;  ///< only for the long view, which reads it until it closes
     SF_INFO m_info{};
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pDecoder{nullptr, sf_close};  ///< where no codec reads
     std::unique_ptr<StreamDecoder> m_pStream;
