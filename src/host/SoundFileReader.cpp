@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "host/DeclaredLength.h"
 #include "host/Failure.h"
@@ -124,7 +124,7 @@ SoundFileReader::SoundFileReader(std::string path) : m_path(std::move(path)) {
     } else {
         MeasureClaims(isFile);
     }
-    if ((m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    if (!m_pStream && (m_info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         m_nMostFramesARead = kMpegFrames;
     }
     m_bReadsShorts = (m_info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&

@@ -178,3 +178,20 @@ TEST_F(DamagedFiles, AnOggStreamSaysHowManyFramesADamagedPageTook) {
                   "is damaged: " + std::to_string(whole.Frames() - damaged.Frames()) + " frames are missing");
     }
 }
+
+// A codec reads its stream once; to loop a file, it is opened again from the start.
+TEST_F(DamagedFiles, ACompressedFileReadAgainFromTheStartGivesTheSameSound) {
+    for (const int format : {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                             SF_FORMAT_OGG | SF_FORMAT_VORBIS, SF_FORMAT_OGG | SF_FORMAT_OPUS}) {
+        SCOPED_TRACE(format);
+        Whole(format, 48'000);
+        SoundFileReader reader(folder / "whole");
+        std::vector<float> buffer(whole.samples.size() + 2);
+        const std::span read = reader.Read(buffer);
+        const std::vector<float> first(read.begin(), read.end());
+        reader.Rewind();
+        const std::span again = reader.Read(buffer);
+        EXPECT_EQ(first.size(), whole.samples.size());
+        EXPECT_TRUE(std::ranges::equal(again, first));
+    }
+}
