@@ -105,7 +105,8 @@ SoundFileReader::SoundFileReader(std::string path) : m_path(std::move(path)) {
         }
         if (!m_pDecoder && isFile) {
             // The codec may take a compressed file that the sound-file library refuses, such as a cut one.
-            m_info = {.format = ContainerByItsStart(m_path)};
+            m_info = SF_INFO{};
+            m_info.format = ContainerByItsStart(m_path);
             m_pStream = OpenStream();
         }
         if (!m_pDecoder && !m_pStream && !(isFile && OpenLongView())) {
