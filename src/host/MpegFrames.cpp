@@ -75,13 +75,17 @@ std::optional<MpegFrames::Header> MpegFrames::Parse(std::span<const unsigned cha
     const int bitsPerSecond = kBitRates[table][rate] * 1000;
     const int sampleRate = kSampleRates[header.version][header.rateIndex];
     // Layer 1 counts in slots of four bytes; layer 3 outside MPEG-1 has half as many samples a frame.
+    constexpr int kLayer1Samples = 384;
+    constexpr int kSamples = 1152;
+    constexpr int kBitsInByte = 8;
     if (header.layer == 1) {
         constexpr int kSlotBytes = 4;
-        header.samples = 384;
-        header.bytes = (12 * bitsPerSecond / sampleRate + padding) * kSlotBytes;
+        header.samples = kLayer1Samples;
+        header.bytes =
+            (kLayer1Samples / (kBitsInByte * kSlotBytes) * bitsPerSecond / sampleRate + padding) * kSlotBytes;
     } else {
-        header.samples = header.layer == 3 && !isMpeg1 ? 576 : 1152;
-        header.bytes = header.samples / 8 * bitsPerSecond / sampleRate + padding;
+        header.samples = header.layer == 3 && !isMpeg1 ? kSamples / 2 : kSamples;
+        header.bytes = header.samples / kBitsInByte * bitsPerSecond / sampleRate + padding;
     }
     return header;
 }
