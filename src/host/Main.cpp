@@ -9,7 +9,7 @@
 #include "host/Commands.h"
 #include "host/DemoLoop.h"
 #include "host/Failure.h"
-#include "host/SoundFileReader.h"
+#include "host/readers/SoundFileReader.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "host/HostProcess.h"
-#include "host/SoundFileReader.h"
 #include "host/SoundFiles.h"
+#include "host/readers/SoundFileReader.h"
 #include "support/TempFolder.h"
 
 namespace {

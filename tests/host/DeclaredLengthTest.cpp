@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "host/DeclaredLength.h"
 #include "host/HostProcess.h"
 #include "host/SoundFiles.h"
+#include "host/readers/DeclaredLength.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -76,6 +76,11 @@ constexpr int kRf64 = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
 constexpr int kAiff = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
 constexpr int kAu = SF_FORMAT_AU | SF_FORMAT_PCM_16;
 constexpr int kCaf = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+
+std::optional<int64_t> DeclaredFrames(const std::filesystem::path& path) {
+    ByteInput input(path);
+    return DeclaredFrames(input);
+}
 
 }  // namespace
 
@@ -188,20 +193,19 @@ TEST(DeclaredLength, EachContainerDeclaresWhatItsOwnHeaderSays) {
     }
 }
 
-TEST(DeclaredLength, OnlyAPlainFileIsRead) {
+TEST(DeclaredLength, APipeDeclaresWhatTheFileDeclaresAndKeepsWhatWasRead) {
     const TempFolder folder;
     WriteSound(folder / "x.wav", NoiseSound(2, 1000));
     const std::string wav = ReadBytes(folder / "x.wav");
     ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), S_IRWXU), 0);
-    EXPECT_EQ(DeclaredFrames(folder / "pipe.wav"), std::nullopt) << "without waiting for a writer";
-    const int pipe = open((folder / "pipe.wav").c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_EQ(write(pipe, wav.data(), wav.size()), std::ssize(wav));
+    const int writer = open((folder / "pipe.wav").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(write(writer, wav.data(), wav.size()), std::ssize(wav));
+    ByteInput pipe(folder / "pipe.wav");
+    close(writer);
 
-    EXPECT_EQ(DeclaredFrames(folder / "x.wav"), 1000) << "the same sound as a plain file";
-    EXPECT_EQ(DeclaredFrames(folder / "pipe.wav"), std::nullopt);
-    std::string left(wav.size() + 1, '\0');
-    EXPECT_EQ(read(pipe, left.data(), left.size()), std::ssize(wav)) << "nothing was taken from the pipe";
-    close(pipe);
-    EXPECT_EQ(DeclaredFrames(folder.Path()), std::nullopt);
-    EXPECT_EQ(DeclaredFrames(folder / "none.wav"), std::nullopt);
+    EXPECT_EQ(DeclaredFrames(folder / "x.wav"), 1000);
+    EXPECT_EQ(DeclaredFrames(pipe), 1000);
+    std::string again(wav.size() + 1, '\0');
+    const size_t got = pipe.ReadAt(0, std::span(reinterpret_cast<uint8_t*>(again.data()), again.size()));
+    EXPECT_EQ(again.substr(0, got), wav) << "what was read is still there for the decoder";
 }

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "host/HostProcess.h"
-#include "host/OggDecoders.h"
 #include "host/SoundFiles.h"
+#include "host/readers/OggDecoders.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,15 +17,14 @@ constexpr double kSameSample = 1e-5;
 struct Codec {
     const char* name;
     int format;
-    std::unique_ptr<StreamDecoder> (*open)(const std::string& path);
     /// After frames are lost, those that the codec's decoder takes to give the sound that it would have
     /// given: a long Vorbis block, and up to some 400 ms for the state of the Opus decoder to settle.
     int64_t settlingFrames;
 };
 
 const std::array kCodecs = {
-    Codec{"Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, OpenVorbis, 2048},
-    Codec{"Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, OpenOpus, 19200},
+    Codec{"Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2048},
+    Codec{"Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 19200},
 };
 
 /// Of a page's header.
@@ -98,7 +97,7 @@ std::string Damaged(std::string bytes, Damage damage) {
     return bytes;
 }
 
-Sound ReadAll(StreamDecoder& decoder) {
+Sound ReadAll(SoundDecoder& decoder) {
     const int channels = decoder.Format().channels;
     Sound sound{std::vector<std::vector<float>>(channels), decoder.Format().sampleRate};
     // An odd size, so that reads end inside the library's packets.
@@ -151,12 +150,14 @@ protected:
         return ReadBytes(folder / name);
     }
 
-    std::unique_ptr<StreamDecoder> Open(const std::string& name, const std::string& bytes) const {
+    std::unique_ptr<SoundDecoder> Open(const std::string& name, const std::string& bytes) {
         WriteBytes(folder / name, bytes);
-        return GetParam().open(folder / name);
+        input = std::make_unique<ByteInput>(folder / name);
+        return OpenOgg(*input);
     }
 
     TempFolder folder;
+    std::unique_ptr<ByteInput> input;
 };
 
 INSTANTIATE_TEST_SUITE_P(, OggDecoders, testing::ValuesIn(kCodecs), [](auto row) { return row.param.name; });
@@ -200,12 +201,11 @@ TEST_P(OggDecoders, ReadPastDamageToTheRealEndAndTellWhatTheLastPageDeclares) {
         ASSERT_TRUE(decoder);
         EXPECT_EQ(decoder->Format().sampleRate, whole.sampleRate);
         EXPECT_EQ(decoder->Format().channels, 2);
-        EXPECT_EQ(decoder->Declared(), c.declared);
-        EXPECT_EQ(decoder->EndMissing(), c.endMissing);
-
         const Sound read = ReadAll(*decoder);
-        EXPECT_EQ(decoder->LostUncounted(), c.lost);
-        EXPECT_EQ(decoder->SilencedFrames(), 0);
+        EXPECT_EQ(decoder->Reckon().declared, c.declared);
+        EXPECT_EQ(decoder->Reckon().endMissing, c.endMissing);
+        EXPECT_EQ(decoder->Reckon().lostUncounted, c.lost);
+        EXPECT_EQ(decoder->Reckon().silenced, 0);
         EXPECT_GE(Frames(read), c.leastRead);
         EXPECT_LE(Frames(read), c.mostRead);
         const auto [fromStart, fromEnd] = InPlace(read, whole);
@@ -241,10 +241,10 @@ TEST_P(OggDecoders, ReadAChainOnWhileItsLinksKeepTheFirstOnesChannels) {
         const auto decoder =
             Open("chain.ogg", c.first + Encoded("second.ogg", c.secondChannels, GetParam().format));
         ASSERT_TRUE(decoder);
-        EXPECT_EQ(decoder->Declared(), std::nullopt);
-        EXPECT_FALSE(decoder->EndMissing());
         const Sound read = ReadAll(*decoder);
-        EXPECT_EQ(decoder->LostUncounted(), c.lost);
+        EXPECT_EQ(decoder->Reckon().declared, std::nullopt);
+        EXPECT_FALSE(decoder->Reckon().endMissing);
+        EXPECT_EQ(decoder->Reckon().lostUncounted, c.lost);
         Sound links = link;
         for (int i = 1; i < c.linksRead; ++i) {
             for (size_t channel = 0; channel < links.channels.size(); ++channel) {
@@ -259,12 +259,7 @@ TEST_P(OggDecoders, ReadAChainOnWhileItsLinksKeepTheFirstOnesChannels) {
     }
 }
 
-TEST_P(OggDecoders, OpenNothingButTheirOwnCodec) {
-    const Codec& other = GetParam().format == kCodecs[0].format ? kCodecs[1] : kCodecs[0];
-    Encoded("other.ogg", 2, other.format);
+TEST_P(OggDecoders, OpenOnlyAnOggStreamOfTheirCodecs) {
     Encoded("sound.wav", 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    WriteBytes(folder / "empty.ogg", "");
-    for (const char* name : {"other.ogg", "sound.wav", "empty.ogg", "absent.ogg"}) {
-        EXPECT_FALSE(GetParam().open(folder / name)) << name;
-    }
+    EXPECT_THROW(Open("sound.ogg", ReadBytes(folder / "sound.wav")), Unreadable);
 }

@@ -1,8 +1,4 @@
-#include "host/MpegFrames.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "host/readers/MpegFrames.h"
 
 #include <algorithm>
 #include <array>
@@ -90,13 +86,8 @@ std::optional<MpegFrames::Header> MpegFrames::Parse(std::span<const unsigned cha
     return header;
 }
 
-std::unique_ptr<MpegFrames> MpegFrames::Open(const std::string& path) {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (!file.IsOpen() || fstat(file.Number(), &status) != 0) {
-        return nullptr;
-    }
-    std::unique_ptr<MpegFrames> frames(new MpegFrames(std::move(file), status.st_size));
+std::unique_ptr<MpegFrames> MpegFrames::Open(ByteInput& input) {
+    std::unique_ptr<MpegFrames> frames(new MpegFrames(input));
     // The stream starts after its ID3v2 tags, whose sizes have seven bits a byte.
     off_t& at = frames->m_nAt;
     for (int i = 0; i < kMostTags; ++i) {
@@ -121,8 +112,6 @@ std::unique_ptr<MpegFrames> MpegFrames::Open(const std::string& path) {
     return frames;
 }
 
-MpegFrames::MpegFrames(FileDescriptor file, off_t size) : m_file(std::move(file)), m_nSize(size) {}
-
 std::span<const unsigned char> MpegFrames::Bytes(off_t offset, size_t count) {
     const auto inWindow = [&] {
         return offset >= m_nWindowStart &&
@@ -131,8 +120,8 @@ std::span<const unsigned char> MpegFrames::Bytes(off_t offset, size_t count) {
     if (!inWindow()) {
         m_nWindowStart = std::max<off_t>(offset - kBytesKeptBefore, 0);
         m_window.resize(kWindowBytes);
-        const ssize_t got = pread(m_file.Number(), m_window.data(), m_window.size(), m_nWindowStart);
-        m_window.resize(static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        m_window.resize(m_input.ReadAt(static_cast<uint64_t>(m_nWindowStart), m_window));
+        m_input.Release(static_cast<uint64_t>(m_nWindowStart));
     }
     const off_t from = std::clamp<off_t>(offset - m_nWindowStart, 0, static_cast<off_t>(m_window.size()));
     const size_t length = std::min(count, m_window.size() - static_cast<size_t>(from));
@@ -145,7 +134,8 @@ std::optional<MpegFrames::Header> MpegFrames::HeaderAt(off_t offset, const Heade
         return std::nullopt;
     }
     const std::optional<Header> header = Parse(bytes.first<kHeaderBytes>());
-    if (!header || offset + header->bytes > m_nSize) {
+    if (!header ||
+        Bytes(offset, static_cast<size_t>(header->bytes)).size() < static_cast<size_t>(header->bytes)) {
         return std::nullopt;
     }
     if (like != nullptr && (header->version != like->version || header->layer != like->layer ||
@@ -156,7 +146,7 @@ std::optional<MpegFrames::Header> MpegFrames::HeaderAt(off_t offset, const Heade
 }
 
 std::optional<off_t> MpegFrames::FindRun(off_t offset, const Header* like) {
-    for (off_t start = offset; start + static_cast<off_t>(kHeaderBytes) <= m_nSize; ++start) {
+    for (off_t start = offset; Bytes(start, kHeaderBytes).size() == kHeaderBytes; ++start) {
         std::optional<Header> header = HeaderAt(start, like);
         if (!header) {
             continue;
@@ -165,7 +155,7 @@ std::optional<off_t> MpegFrames::FindRun(off_t offset, const Header* like) {
         off_t at = start;
         for (int count = 1; header; ++count) {
             at += header->bytes;
-            if (at == m_nSize || count == kRunLength) {
+            if (IsEnd(at) || count == kRunLength) {
                 return start;
             }
             header = HeaderAt(at, like != nullptr ? like : &first);
@@ -206,10 +196,10 @@ std::optional<int64_t> MpegFrames::InfoFrameCount(off_t offset, const Header& he
 
 MpegFrames::Frame MpegFrames::Next() {
     bool followsJunk = false;
-    while (m_nAt < m_nSize) {
+    while (!m_bEnded && !IsEnd(m_nAt)) {
         const std::optional<Header> header = HeaderAt(m_nAt, &*m_stream);
         const off_t end = header ? m_nAt + header->bytes : m_nAt;
-        if (header && (end == m_nSize || HeaderAt(end, &*m_stream))) {
+        if (header && (IsEnd(end) || HeaderAt(end, &*m_stream))) {
             return {Bytes(std::exchange(m_nAt, end), static_cast<size_t>(header->bytes)), followsJunk};
         }
         const std::optional<off_t> next = FindRunInStream(header ? end : m_nAt + 1);
@@ -229,6 +219,6 @@ MpegFrames::Frame MpegFrames::Next() {
         followsJunk = true;
         m_nAt = *next;
     }
-    m_nAt = m_nSize;
+    m_bEnded = true;
     return {};
 }

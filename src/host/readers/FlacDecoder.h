@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "host/StreamDecoder.h"
+#include "host/readers/ByteInput.h"
+#include "host/readers/SoundDecoder.h"
 
 /// A FLAC file, read to its real end whatever total its header gives. Its frames carry their place, so
 /// the codec gives a damaged or missing one as silence of its length, and the rest keeps its time.
-std::unique_ptr<StreamDecoder> OpenFlac(const std::string& path);
+std::unique_ptr<SoundDecoder> OpenFlac(ByteInput& input);

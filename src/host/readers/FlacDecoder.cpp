@@ -1,4 +1,4 @@
-#include "host/FlacDecoder.h"
+#include "host/readers/FlacDecoder.h"
 
 #include <FLAC/stream_decoder.h>
 
@@ -14,19 +14,25 @@ namespace {
 /// none, is one that the codec gave in place of damage.
 constexpr uint64_t kMostBytesOfSilence = 64;
 
-class FlacDecoder final : public StreamDecoder {
+class FlacDecoder final : public SoundDecoder {
 public:
-    FlacDecoder() = default;
+    explicit FlacDecoder(ByteInput& input) : m_stream(input) {}
     FlacDecoder(const FlacDecoder&) = delete;
     FlacDecoder& operator=(const FlacDecoder&) = delete;
 
-    bool Open(const std::string& path);
+    bool Open();
 
     AudioFormat Format() const override { return m_format; }
-    std::optional<int64_t> Declared() const override { return m_nDeclared; }
+    std::optional<int64_t> Expected() const override { return m_nDeclared; }
     int64_t Read(std::span<float> samples) override;
-    int64_t SilencedFrames() const override { return m_nSilenced; }
-    bool LostUncounted() const override { return m_bLostUncounted; }
+    Reckoning Reckon() const override {
+        Reckoning reckoning;
+        reckoning.declared = m_nDeclared;
+        reckoning.damaged = m_nSilenced > 0 || m_bLostUncounted;
+        reckoning.silenced = m_nSilenced;
+        reckoning.lostUncounted = m_bLostUncounted;
+        return reckoning;
+    }
 
 private:
     static FLAC__StreamDecoderWriteStatus OnFrame(const FLAC__StreamDecoder* decoder,
@@ -34,6 +40,10 @@ private:
                                                   const FLAC__int32* const channels[], void* self);
     static void OnMetadata(const FLAC__StreamDecoder* decoder, const FLAC__StreamMetadata* metadata,
                            void* self);
+    static FLAC__StreamDecoderReadStatus OnRead(const FLAC__StreamDecoder* decoder, FLAC__byte bytes[],
+                                                size_t* count, void* self);
+    static FLAC__StreamDecoderTellStatus OnTell(const FLAC__StreamDecoder* decoder, FLAC__uint64* offset,
+                                                void* self);
     static void OnError(const FLAC__StreamDecoder* decoder, FLAC__StreamDecoderErrorStatus status,
                         void* self);
 
@@ -42,6 +52,7 @@ private:
     void Append(const FLAC__Frame& frame, const FLAC__int32* const channels[]);
     uint64_t BytesRead() const;
 
+    ByteStream m_stream;
     std::unique_ptr<FLAC__StreamDecoder, void (*)(FLAC__StreamDecoder*)> m_pDecoder{
         FLAC__stream_decoder_new(), FLAC__stream_decoder_delete};
     AudioFormat m_format;
@@ -58,9 +69,10 @@ private:
     bool m_bLostUncounted = false;
 };
 
-bool FlacDecoder::Open(const std::string& path) {
-    if (!m_pDecoder || FLAC__stream_decoder_init_file(m_pDecoder.get(), path.c_str(), OnFrame, OnMetadata,
-                                                      OnError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+bool FlacDecoder::Open() {
+    if (!m_pDecoder ||
+        FLAC__stream_decoder_init_stream(m_pDecoder.get(), OnRead, nullptr, OnTell, nullptr, nullptr, OnFrame,
+                                         OnMetadata, OnError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
         return false;
     }
     if (!FLAC__stream_decoder_process_until_end_of_metadata(m_pDecoder.get()) || m_format.channels == 0) {
@@ -83,6 +95,19 @@ void FlacDecoder::OnMetadata(const FLAC__StreamDecoder* /*decoder*/, const FLAC_
     if (info.total_samples > 0) {
         me.m_nDeclared = static_cast<int64_t>(info.total_samples);
     }
+}
+
+FLAC__StreamDecoderReadStatus FlacDecoder::OnRead(const FLAC__StreamDecoder* /*decoder*/, FLAC__byte bytes[],
+                                                  size_t* count, void* self) {
+    *count = static_cast<FlacDecoder*>(self)->m_stream.Read({bytes, *count});
+    return *count > 0 ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE
+                      : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+}
+
+FLAC__StreamDecoderTellStatus FlacDecoder::OnTell(const FLAC__StreamDecoder* /*decoder*/,
+                                                  FLAC__uint64* offset, void* self) {
+    *offset = static_cast<FlacDecoder*>(self)->m_stream.Position();
+    return FLAC__STREAM_DECODER_TELL_STATUS_OK;
 }
 
 void FlacDecoder::OnError(const FLAC__StreamDecoder* /*decoder*/, FLAC__StreamDecoderErrorStatus status,
@@ -163,7 +188,10 @@ int64_t FlacDecoder::Read(std::span<float> samples) {
 
 }  // namespace
 
-std::unique_ptr<StreamDecoder> OpenFlac(const std::string& path) {
-    auto decoder = std::make_unique<FlacDecoder>();
-    return decoder->Open(path) ? std::move(decoder) : nullptr;
+std::unique_ptr<SoundDecoder> OpenFlac(ByteInput& input) {
+    auto decoder = std::make_unique<FlacDecoder>(input);
+    if (!decoder->Open()) {
+        throw Unreadable("its header is damaged");
+    }
+    return decoder;
 }

@@ -1,13 +1,15 @@
-#include "host/OggDecoders.h"
+#include "host/readers/OggDecoders.h"
 
 #include <opusfile.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <string_view>
 
-#include "host/OggEnd.h"
-#include "host/OggInput.h"
+#include "host/readers/OggEnd.h"
+#include "host/readers/OggInput.h"
 
 namespace {
 
@@ -32,14 +34,17 @@ struct Decoded {
 };
 
 /// What the two codecs share: the input, the stream's declared end, and the reading past holes.
-class OggDecoder : public StreamDecoder {
+class OggDecoder : public SoundDecoder {
 public:
     AudioFormat Format() const final { return m_format; }
-    std::optional<int64_t> Declared() const final { return m_nDeclared; }
-    bool EndMissing() const final { return m_bEndMissing; }
-    int64_t SilencedFrames() const final { return 0; }
-    bool LostUncounted() const final {
-        return m_bHoleSeen || m_bUnreadable || m_pInput->Damaged() || m_pInput->Failed();
+    std::optional<int64_t> Expected() const final { return m_nDeclared; }
+    Reckoning Reckon() const final {
+        const bool lost = m_bHoleSeen || m_bUnreadable || m_pInput->Damaged() || m_pInput->Failed();
+        Reckoning reckoning;
+        reckoning.declared = m_nDeclared;
+        reckoning.endMissing = m_bEndMissing;
+        reckoning.damaged = reckoning.lostUncounted = lost;
+        return reckoning;
     }
 
     int64_t Read(std::span<float> samples) final {
@@ -62,7 +67,7 @@ protected:
     /// Once the library has opened the stream.
     void Opened(AudioFormat format, uint32_t serial, int64_t preSkip) {
         m_format = format;
-        const OggEnd end = FindOggEnd(m_pInput->Descriptor(), serial);
+        const OggEnd end = FindOggEnd(m_pInput->Bytes(), serial);
         if (end.granule) {
             m_nDeclared = std::max<int64_t>(*end.granule - preSkip, 0);
         }
@@ -228,21 +233,25 @@ private:
 };
 
 template <typename Decoder>
-std::unique_ptr<StreamDecoder> Open(const std::string& path) {
-    auto input = OggInput::Open(path);
-    if (!input) {
-        return nullptr;
+std::unique_ptr<SoundDecoder> Open(ByteInput& input) {
+    auto decoder = std::make_unique<Decoder>(std::make_unique<OggInput>(input));
+    if (!decoder->IsOpen()) {
+        throw Unreadable("its header is damaged");
     }
-    auto decoder = std::make_unique<Decoder>(std::move(input));
-    return decoder->IsOpen() ? std::move(decoder) : nullptr;
+    return decoder;
+}
+
+/// The first page's first packet names the codec.
+bool IsOpus(ByteInput& input) {
+    constexpr size_t kFirstPacketAt = 28;
+    std::array<uint8_t, kFirstPacketAt + 8> start{};
+    const size_t got = input.ReadAt(0, start);
+    return got == start.size() &&
+           std::string_view(reinterpret_cast<const char*>(start.data()) + kFirstPacketAt, 8) == "OpusHead";
 }
 
 }  // namespace
 
-std::unique_ptr<StreamDecoder> OpenVorbis(const std::string& path) {
-    return Open<VorbisStream>(path);
-}
-
-std::unique_ptr<StreamDecoder> OpenOpus(const std::string& path) {
-    return Open<OpusStream>(path);
+std::unique_ptr<SoundDecoder> OpenOgg(ByteInput& input) {
+    return IsOpus(input) ? Open<OpusStream>(input) : Open<VorbisStream>(input);
 }

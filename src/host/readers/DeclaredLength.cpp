@@ -1,16 +1,10 @@
-#include "host/DeclaredLength.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "host/readers/DeclaredLength.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <limits>
 #include <span>
 #include <string_view>
-
-#include "host/FileDescriptor.h"
 
 namespace {
 
@@ -49,40 +43,26 @@ std::optional<int64_t> ToFrames(uint64_t frames) {
     return frames < kUnmeasured ? std::optional(static_cast<int64_t>(frames)) : std::nullopt;
 }
 
-/// A plain file, read at any offset. Anything else reads as empty, since a pipe would lose what is read.
+/// The input, read at any offset that it holds. A chunk is passed over by reading on, so a pipe may read far
+/// ahead; the sound's chunk itself is not, since the walk ends there.
 class HeaderFile {
 public:
-    // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    explicit HeaderFile(const std::string& path)
-        : m_file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-        struct stat status {};
-        if (m_file.IsOpen() && fstat(m_file.Number(), &status) == 0 && S_ISREG(status.st_mode)) {
-            m_nSize = static_cast<uint64_t>(status.st_size);
-        }
+    explicit HeaderFile(ByteInput& input) : m_input(input) {}
+
+    /// Whether the input holds a byte at `offset`.
+    bool Holds(uint64_t offset) const {
+        std::array<uint8_t, 1> byte{};
+        return m_input.ReadAt(offset, byte, ByteInput::kMostLookAhead) == 1;
     }
 
-    uint64_t Size() const { return m_nSize; }
-
-    /// Fills `bytes` from `offset` on; false where the file ends first.
+    /// Fills `bytes` from `offset` on; false where the input ends first.
     bool Read(uint64_t offset, std::span<char> bytes) const {
-        if (offset > m_nSize || bytes.size() > m_nSize - offset) {
-            return false;
-        }
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = pread(m_file.Number(), bytes.data() + done, bytes.size() - done,
-                                      static_cast<off_t>(offset + done));
-            if (got == 0 || (got < 0 && errno != EINTR)) {
-                return false;
-            }
-            done += std::max<ssize_t>(got, 0);
-        }
-        return true;
+        const std::span raw(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+        return m_input.ReadAt(offset, raw, ByteInput::kMostLookAhead) == bytes.size();
     }
 
 private:
-    FileDescriptor m_file;
-    uint64_t m_nSize = 0;  ///< bytes; 0 for anything but a plain file
+    ByteInput& m_input;
 };
 
 /// A few bytes of a header, and the order of the bytes in its numbers. Past what was read, they are zeros.
@@ -158,7 +138,8 @@ void WalkChunks(const HeaderFile& file, const ChunkLayout& layout, uint64_t offs
             return;
         }
         Chunk chunk{ChunkName(header->Text(0, layout.idBytes)), offset + headerBytes, size - layout.counted};
-        if (!visit(chunk) || chunk.size >= file.Size() - chunk.start) {
+        if (!visit(chunk) || chunk.size > std::numeric_limits<uint64_t>::max() - chunk.start ||
+            !file.Holds(chunk.start + chunk.size)) {
             return;
         }
         offset = chunk.start + chunk.size + (layout.align - chunk.size % layout.align) % layout.align;
@@ -253,7 +234,7 @@ std::optional<int64_t> WaveFrames(const HeaderFile& file, const WaveForm& form) 
         } else if (chunk.name == "data" && !data) {
             const bool isInDs64 = ds64Size && chunk.size == kSizeInDs64;
             chunk.size = isInDs64 ? *ds64Size : chunk.size;  // which the walk goes past
-            data = Declared{chunk.size, isInDs64 ? 64 : bits, chunk.start < file.Size()};
+            data = Declared{chunk.size, isInDs64 ? 64 : bits, file.Holds(chunk.start)};
         }
         return !(format && data && (format->IsFixedSize() || factFrames));
     });
@@ -309,7 +290,7 @@ std::optional<int64_t> AuFrames(const HeaderFile& file, Order order) {
         return std::nullopt;
     }
     // A size of all ones is the format's own word for unknown.
-    const Declared size{header->Number(8, 4), 32, header->Number(4, 4) < file.Size()};
+    const Declared size{header->Number(8, 4), 32, file.Holds(header->Number(4, 4))};
     return FromKnown(size, encoding->sampleBytes * header->Number(20, 4));
 }
 
@@ -350,21 +331,19 @@ std::optional<int64_t> CafFrames(const HeaderFile& file) {
 
 }  // namespace
 
-std::optional<int64_t> DeclaredFrames(const std::string& path) {
-    const HeaderFile file(path);
-    const std::optional<Fields> start =
-        ReadFields(file, 0, std::min<uint64_t>(file.Size(), kMostFieldBytes), Order::Little);
-    if (!start) {
-        return std::nullopt;
-    }
+std::optional<int64_t> DeclaredFrames(ByteInput& input) {
+    const HeaderFile file(input);
+    // A start shorter than the most that is read is as good as one padded with zeros.
+    Fields start(Order::Little);
+    start.Read(file, 0, kMostFieldBytes);
     for (const WaveForm& form : kWaveForms) {
-        if (start->Text(0, form.magic.size()) == form.magic &&
-            start->Text(form.magic.size() + form.chunks.sizeBytes, form.kind.size()) == form.kind) {
+        if (start.Text(0, form.magic.size()) == form.magic &&
+            start.Text(form.magic.size() + form.chunks.sizeBytes, form.kind.size()) == form.kind) {
             return WaveFrames(file, form);
         }
     }
-    const std::string_view magic = start->Text(0, 4);
-    const std::string_view kind = start->Text(8, 4);
+    const std::string_view magic = start.Text(0, 4);
+    const std::string_view kind = start.Text(8, 4);
     if (magic == "FORM" && (kind == "AIFF" || kind == "AIFC")) {
         return AiffFrames(file);
     }

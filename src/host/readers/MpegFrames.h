@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "host/FileDescriptor.h"
+#include "host/readers/ByteInput.h"
 
 /// The frames of an MPEG audio file, one after the other, each checked before it is given: a frame counts
 /// only where the next one starts at its end, so that junk that looks like a frame, or a frame that junk
-/// cuts into, is passed over, and the stream goes on where frames follow one another again. Reads the file
-/// a piece at a time.
+/// cuts into, is passed over, and the stream goes on where frames follow one another again. Reads the input
+/// a piece at a time, and lets go of what lies well behind.
 class MpegFrames {
 public:
     /// Nothing for a file in which no run of frames can be found.
-    static std::unique_ptr<MpegFrames> Open(const std::string& path);
+    static std::unique_ptr<MpegFrames> Open(ByteInput& input);
     MpegFrames(const MpegFrames&) = delete;
     MpegFrames& operator=(const MpegFrames&) = delete;
 
@@ -49,7 +49,7 @@ public:
     static std::optional<Header> Parse(std::span<const unsigned char, 4> bytes);
 
 private:
-    MpegFrames(FileDescriptor file, off_t size);
+    explicit MpegFrames(ByteInput& input) : m_input(input) {}
 
     /// The bytes from `offset`, as many as are there up to `count`.
     std::span<const unsigned char> Bytes(off_t offset, size_t count);
@@ -63,8 +63,10 @@ private:
     /// The frames that an info frame at `offset` counts, where it is one that does.
     std::optional<int64_t> InfoFrameCount(off_t offset, const Header& header);
 
-    const FileDescriptor m_file;
-    const off_t m_nSize;
+    /// Whether the input ends at `offset`.
+    bool IsEnd(off_t offset) { return Bytes(offset, 1).empty(); }
+
+    ByteInput& m_input;
     std::vector<unsigned char> m_window;
     off_t m_nWindowStart = 0;
     off_t m_nAt = 0;                 ///< where the next frame is looked for
@@ -77,4 +79,5 @@ private:
     std::optional<int64_t> m_nCountedSamples;
     bool m_bLeftOutAFrame = false;
     bool m_bIsCut = false;
+    bool m_bEnded = false;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "host/StreamDecoder.h"
+#include "host/readers/ByteInput.h"
+#include "host/readers/SoundDecoder.h"
 
 /// The two codecs of the Ogg container, read as a stream from start to end as the usual decoders read it:
 /// the library neither scans nor bisects the file, so that one whose end is cut off still opens.
@@ -19,7 +19,5 @@
 /// the end; where the file's last whole page does not, `EndMissing`. A chained or multiplexed file declares
 /// nothing, and is read as long as its links have the first one's channels and rate.
 ///
-/// Each answers nothing where the file cannot be opened or its library cannot take it.
-std::unique_ptr<StreamDecoder> OpenVorbis(const std::string& path);
-/// At 48 kHz, whatever rate the sound had before it was encoded.
-std::unique_ptr<StreamDecoder> OpenOpus(const std::string& path);
+/// Opus is read at 48 kHz, whatever rate the sound had before it was encoded.
+std::unique_ptr<SoundDecoder> OpenOgg(ByteInput& input);

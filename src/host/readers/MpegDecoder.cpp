@@ -1,11 +1,11 @@
-#include "host/MpegDecoder.h"
+#include "host/readers/MpegDecoder.h"
 
 #include <mpg123.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "host/MpegFrames.h"
+#include "host/readers/MpegFrames.h"
 
 namespace {
 
@@ -15,19 +15,24 @@ constexpr int kMostEmptyFrames = 4096;
 /// The decoder's own delay, in samples, which the encoder's delay and padding leave room for.
 constexpr int64_t kDecoderDelay = 529;
 
-class MpegDecoder final : public StreamDecoder {
+class MpegDecoder final : public SoundDecoder {
 public:
     MpegDecoder() = default;
     MpegDecoder(const MpegDecoder&) = delete;
     MpegDecoder& operator=(const MpegDecoder&) = delete;
 
-    bool Open(const std::string& path);
+    bool Open(ByteInput& input);
 
     AudioFormat Format() const override { return m_format; }
-    std::optional<int64_t> Declared() const override { return m_nDeclared; }
+    /// Where it has one, the count may still be wrong: progress shows time.
+    std::optional<int64_t> Expected() const override { return std::nullopt; }
     int64_t Read(std::span<float> samples) override;
-    int64_t SilencedFrames() const override { return 0; }
-    bool LostUncounted() const override { return m_pFrames->LeftOutAFrame(); }
+    Reckoning Reckon() const override {
+        Reckoning reckoning;
+        reckoning.declared = m_nDeclared;
+        reckoning.damaged = reckoning.lostUncounted = m_pFrames->LeftOutAFrame();
+        return reckoning;
+    }
 
 private:
     /// A decoder that knows nothing of the frames before: after junk, the next frame's sound may rest on
@@ -56,8 +61,8 @@ bool MpegDecoder::StartDecoder() {
     return mpg123_open_feed(m_pDecoder.get()) == MPG123_OK;
 }
 
-bool MpegDecoder::Open(const std::string& path) {
-    m_pFrames = MpegFrames::Open(path);
+bool MpegDecoder::Open(ByteInput& input) {
+    m_pFrames = MpegFrames::Open(input);
     mpg123_handle* decoder = m_pDecoder.get();
     // The frames come checked, one after the other, so the decoder need not wait for the next one to trust
     // the first.
@@ -171,7 +176,10 @@ int64_t MpegDecoder::Read(std::span<float> samples) {
 
 }  // namespace
 
-std::unique_ptr<StreamDecoder> OpenMpeg(const std::string& path) {
+std::unique_ptr<SoundDecoder> OpenMpeg(ByteInput& input) {
     auto decoder = std::make_unique<MpegDecoder>();
-    return decoder->Open(path) ? std::move(decoder) : nullptr;
+    if (!decoder->Open(input)) {
+        throw Unreadable("its header is damaged");
+    }
+    return decoder;
 }

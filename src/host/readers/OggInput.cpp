@@ -1,28 +1,16 @@
-#include "host/OggInput.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "host/readers/OggInput.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "host/OggPage.h"
+#include "host/readers/OggPage.h"
 
 namespace {
-
-constexpr size_t kPieceBytes = size_t{1} << 18;
 
 /// A link multiplexes few streams; pages of any more are not looked over.
 constexpr size_t kMostStreams = 64;
 
 }  // namespace
-
-std::unique_ptr<OggInput> OggInput::Open(const std::string& path) {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return file.IsOpen() ? std::unique_ptr<OggInput>(new OggInput(std::move(file))) : nullptr;
-}
-
-OggInput::OggInput(FileDescriptor file) : m_file(std::move(file)), m_piece(kPieceBytes) {}
 
 size_t OggInput::Read(std::span<uint8_t> bytes) {
     size_t done = 0;
@@ -39,13 +27,10 @@ bool OggInput::ReadPiece() {
     if (m_bAtEnd) {
         return false;
     }
-    ssize_t got = 0;
-    do {
-        got = read(m_file.Number(), m_piece.data(), m_piece.size());
-    } while (got < 0 && errno == EINTR);
-    m_bFailed = got < 0;
-    m_bAtEnd = got <= 0;
-    m_unread = std::span(m_piece).first(std::max<ssize_t>(got, 0));
+    const size_t got = m_stream.Read(m_piece);
+    m_bFailed = got == 0 && m_stream.Input().Error() != 0;
+    m_bAtEnd = got == 0;
+    m_unread = std::span(m_piece).first(got);
     WatchPiece(m_bAtEnd);
     return !m_unread.empty();
 }

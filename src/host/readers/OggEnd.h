@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/readers/ByteInput.h"
+
 /// How an Ogg stream's pages say that it ends, read from the file's last pages as they stand and not from a
 /// decoder's view, which damage earlier in the file can mislead.
 struct OggEnd {
@@ -13,9 +15,8 @@ struct OggEnd {
     bool missing = false;
 };
 
-/// The end of the stream `serial` in the plain file open as `descriptor`, read with `pread`, so that the
-/// descriptor's reading position stays where it is. Only the file's tail is read, a little at first and more
+/// The end of the stream `serial` in a plain file. Only the file's tail is read, a little at first and more
 /// where that holds no whole page. A tail that holds pages of other streams too (the file is chained or
 /// multiplexed) declares no granule position. Nothing is known of a file that is not plain, or of one whose
 /// tail holds no page at all.
-OggEnd FindOggEnd(int descriptor, uint32_t serial);
+OggEnd FindOggEnd(ByteInput& input, uint32_t serial);

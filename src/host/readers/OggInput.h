@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/FileDescriptor.h"
+#include "host/readers/ByteInput.h"
 
 struct OggPage;
 
@@ -16,8 +16,7 @@ struct OggPage;
 /// always report the frames that they lose to it.
 class OggInput {
 public:
-    /// Nothing where the file cannot be opened.
-    static std::unique_ptr<OggInput> Open(const std::string& path);
+    explicit OggInput(ByteInput& input) : m_stream(input), m_piece(kPieceBytes) {}
     OggInput(const OggInput&) = delete;
     OggInput& operator=(const OggInput&) = delete;
 
@@ -30,11 +29,12 @@ public:
     bool Damaged() const { return m_bDamaged; }
     /// Whether the end came where reading failed.
     bool Failed() const { return m_bFailed; }
-    /// For reading elsewhere in the file with `pread`.
-    int Descriptor() const { return m_file.Number(); }
+    /// For reading elsewhere in a plain file.
+    ByteInput& Bytes() const { return m_stream.Input(); }
 
 private:
-    explicit OggInput(FileDescriptor file);
+    static constexpr size_t kPieceBytes = size_t{1} << 18;
+
     /// Answers false at the end, or where the reading fails.
     bool ReadPiece();
     void WatchPiece(bool atEnd);
@@ -47,7 +47,7 @@ private:
         bool ended = false;
     };
 
-    const FileDescriptor m_file;
+    ByteStream m_stream;
     std::vector<uint8_t> m_piece;
     std::span<const uint8_t> m_unread;   ///< of `m_piece`, not yet handed to the library
     std::vector<uint8_t> m_unwatched;    ///< the start of a page whose rest is in the next piece

@@ -1,13 +1,10 @@
-#include "host/OggEnd.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "host/readers/OggEnd.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
-#include "host/OggPage.h"
+#include "host/readers/OggPage.h"
 
 namespace {
 
@@ -17,40 +14,22 @@ constexpr off_t kFirstTailBytes = off_t{1} << 16;
 constexpr off_t kMostTailBytes = off_t{1} << 22;
 constexpr int kTailGrowth = 4;
 
-/// Reads whole pieces where it can; answers nothing where the reading fails.
-std::optional<std::vector<uint8_t>> ReadTail(int descriptor, off_t fileBytes, off_t tailBytes) {
-    std::vector<uint8_t> tail(tailBytes);
-    off_t done = 0;
-    while (done < tailBytes) {
-        const ssize_t got =
-            pread(descriptor, tail.data() + done, tailBytes - done, fileBytes - tailBytes + done);
-        if (got <= 0) {
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        done += got;
-    }
-    return tail;
-}
-
 }  // namespace
 
-OggEnd FindOggEnd(int descriptor, uint32_t serial) {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+OggEnd FindOggEnd(ByteInput& input, uint32_t serial) {
+    if (!input.Size()) {
         return {};
     }
+    const auto size = static_cast<off_t>(*input.Size());
     for (off_t tailBytes = kFirstTailBytes;; tailBytes *= kTailGrowth) {
-        tailBytes = std::min(tailBytes, status.st_size);
-        const auto tail = ReadTail(descriptor, status.st_size, tailBytes);
-        if (!tail) {
+        tailBytes = std::min(tailBytes, size);
+        std::vector<uint8_t> tail(static_cast<size_t>(tailBytes));
+        if (input.ReadAt(static_cast<uint64_t>(size - tailBytes), tail) < tail.size()) {
             return {};
         }
         std::optional<OggPage> last;
         bool othersSeen = false;
-        ForEachPage(*tail, true, [&](const OggPage& page) {
+        ForEachPage(tail, true, [&](const OggPage& page) {
             last = page;
             othersSeen |= page.serial != serial;
         });
@@ -64,7 +43,7 @@ OggEnd FindOggEnd(int descriptor, uint32_t serial) {
             // A page on which no packet ends has no position to declare.
             return {.granule = last->granule >= 0 ? std::optional(last->granule) : std::nullopt};
         }
-        if (tailBytes >= std::min<off_t>(status.st_size, kMostTailBytes)) {
+        if (tailBytes >= std::min<off_t>(size, kMostTailBytes)) {
             return {};
         }
     }

@@ -1,4 +1,4 @@
-#include "host/OggPage.h"
+#include "host/readers/OggPage.h"
 
 #include <algorithm>
 #include <array>

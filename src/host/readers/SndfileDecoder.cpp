@@ -1,0 +1,223 @@
+#include "host/readers/SndfileDecoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "host/readers/DeclaredLength.h"
+
+namespace {
+
+/// The length of a pipe as the library sees it, or of a file whose chunks claim more than it holds, and the
+/// most frames that a header can truly claim: a claim beyond that was reckoned from the length.
+constexpr sf_count_t kLongViewBytes = sf_count_t{1} << 62;
+constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
+
+/// The library's decoders may lose their way in damage and find it again further on; a reading that fails
+/// this often in a row, per this many bytes of a file, has ended.
+constexpr int64_t kResyncBytes = 1024;
+constexpr int64_t kMostFailedReadsInStream = 1024;
+
+/// The library's own conversion of 16-bit samples, which it does one at a time.
+constexpr float kShortScale = 0x1p-15f;
+
+/// The containers whose 16-bit samples are read as they lie, so that only the conversion is left.
+constexpr std::array kPlainContainers = {SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_W64,
+                                         SF_FORMAT_RF64, SF_FORMAT_CAF,   SF_FORMAT_AU};
+
+struct SampleSize {
+    int encoding;
+    int bytes;
+};
+
+/// The encodings in which every sample takes the same room, which bounds the frames of a file by its size.
+constexpr auto kFixedSampleSizes = std::to_array<SampleSize>({
+    {SF_FORMAT_PCM_S8, 1},
+    {SF_FORMAT_PCM_U8, 1},
+    {SF_FORMAT_PCM_16, 2},
+    {SF_FORMAT_PCM_24, 3},
+    {SF_FORMAT_PCM_32, 4},
+    {SF_FORMAT_FLOAT, 4},
+    {SF_FORMAT_DOUBLE, 8},
+    {SF_FORMAT_ULAW, 1},
+    {SF_FORMAT_ALAW, 1},
+});
+
+std::string WhyNotOpened(int error) {
+    switch (error) {
+        case SF_ERR_UNRECOGNISED_FORMAT: return "it is no sound file, or one of a kind that cannot be read";
+        case SF_ERR_UNSUPPORTED_ENCODING: return "its sound is encoded in a way that cannot be read";
+        case SF_ERR_SYSTEM: return "it cannot be read";
+        default: return "its header is damaged";
+    }
+}
+
+/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim.
+class LibraryView {
+public:
+    LibraryView(ByteInput& input, sf_count_t length) : m_input(input), m_nLength(length) {}
+
+    SF_VIRTUAL_IO Access() const {
+        return {
+            .get_filelen = [](void* self) { return View(self).m_nLength; },
+            .seek = [](sf_count_t offset, int whence, void* self) { return View(self).Seek(offset, whence); },
+            .read = [](void* bytes, sf_count_t count, void* self) -> sf_count_t {
+                return View(self).Read(
+                    {static_cast<uint8_t*>(bytes), static_cast<size_t>(std::max<sf_count_t>(count, 0))});
+            },
+            .write = nullptr,
+            .tell = [](void* self) { return View(self).m_nPosition; },
+        };
+    }
+
+    /// From here on, what lies before the reading's position is not read again.
+    void Opened() { m_bOpened = true; }
+
+private:
+    static LibraryView& View(void* self) { return *static_cast<LibraryView*>(self); }
+
+    sf_count_t Seek(sf_count_t offset, int whence) {
+        const sf_count_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m_nPosition : m_nLength;
+        if (offset < -from || offset > kLongViewBytes - from) {
+            return -1;
+        }
+        m_nPosition = from + offset;
+        return m_nPosition;
+    }
+
+    sf_count_t Read(std::span<uint8_t> bytes) {
+        const size_t got = m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes);
+        m_nPosition += static_cast<sf_count_t>(got);
+        if (m_bOpened) {
+            m_input.Release(static_cast<uint64_t>(m_nPosition));
+        }
+        return static_cast<sf_count_t>(got);
+    }
+
+    ByteInput& m_input;
+    const sf_count_t m_nLength;
+    sf_count_t m_nPosition = 0;
+    bool m_bOpened = false;
+};
+
+class SndfileDecoder final : public SoundDecoder {
+public:
+    explicit SndfileDecoder(ByteInput& input);
+    ~SndfileDecoder() override = default;
+    SndfileDecoder(const SndfileDecoder&) = delete;
+    SndfileDecoder& operator=(const SndfileDecoder&) = delete;
+
+    AudioFormat Format() const override { return {m_info.samplerate, m_info.channels}; }
+    std::optional<int64_t> Expected() const override { return m_nDeclared; }
+    std::optional<int64_t> MostFrames() const override;
+    int64_t Read(std::span<float> samples) override;
+    Reckoning Reckon() const override {
+        Reckoning reckoning;
+        reckoning.declared = m_nDeclared;
+        reckoning.damaged = m_bFailed;
+        reckoning.lostUncounted = m_bFailed && !m_nDeclared;
+        return reckoning;
+    }
+
+private:
+    /// Answers whether the library took it.
+    bool OpenView(sf_count_t length);
+    sf_count_t ReadFrames(std::span<float> samples);
+
+    ByteInput& m_input;
+    std::unique_ptr<LibraryView> m_pView;
+    SF_INFO m_info{};
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pFile{nullptr, sf_close};
+    std::optional<int64_t> m_nDeclared;
+    int64_t m_nFailedReads = 0;  ///< one after the other
+    int64_t m_nMostFailedReads = kMostFailedReadsInStream;
+    bool m_bReadsShorts = false;  ///< and converts them here, many at a time
+    std::vector<short> m_shorts;
+    bool m_bFailed = false;  ///< the reading ended at damage
+};
+
+SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input) {
+    // What the container declares, read before the library reads on.
+    m_nDeclared = DeclaredFrames(input);
+    const std::optional<uint64_t> size = input.Size();
+    // A pipe is seen as long as anything may claim; so is a file whose chunks claim more than it holds, where
+    // the library refuses to see it as it is.
+    bool opened = OpenView(size ? static_cast<sf_count_t>(*size) : kLongViewBytes);
+    const int error = sf_error(nullptr);
+    if (opened && size && !m_nDeclared && (m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
+        m_nDeclared = m_info.frames;  // as the library reads a header that this reader does not
+    }
+    if (!opened && size) {
+        opened = OpenView(kLongViewBytes) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
+    }
+    if (!opened) {
+        throw Unreadable(WhyNotOpened(error));
+    }
+    m_pView->Opened();
+    if (size) {
+        m_nMostFailedReads = 1 + static_cast<int64_t>(*size) / kResyncBytes;
+    }
+    m_bReadsShorts = (m_info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&
+                     std::ranges::count(kPlainContainers, m_info.format & SF_FORMAT_TYPEMASK) > 0;
+}
+
+bool SndfileDecoder::OpenView(sf_count_t length) {
+    m_pFile.reset();
+    m_pView = std::make_unique<LibraryView>(m_input, length);
+    SF_VIRTUAL_IO access = m_pView->Access();
+    m_info = {};
+    m_pFile.reset(sf_open_virtual(&access, SFM_READ, &m_info, m_pView.get()));
+    return m_pFile != nullptr;
+}
+
+std::optional<int64_t> SndfileDecoder::MostFrames() const {
+    const auto size =
+        std::ranges::find(kFixedSampleSizes, m_info.format & SF_FORMAT_SUBMASK, &SampleSize::encoding);
+    if (!m_input.Size() || size == kFixedSampleSizes.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(*m_input.Size() / static_cast<uint64_t>(size->bytes * m_info.channels));
+}
+
+sf_count_t SndfileDecoder::ReadFrames(std::span<float> samples) {
+    const sf_count_t frames = std::ssize(samples) / m_info.channels;
+    if (!m_bReadsShorts) {
+        return sf_readf_float(m_pFile.get(), samples.data(), frames);
+    }
+    m_shorts.resize(samples.size());
+    const sf_count_t got = sf_readf_short(m_pFile.get(), m_shorts.data(), frames);
+    const short* from = m_shorts.data();
+    float* to = samples.data();
+#pragma omp simd
+    for (sf_count_t i = 0; i < got * m_info.channels; ++i) {
+        to[i] = static_cast<float>(from[i]) * kShortScale;
+    }
+    return got;
+}
+
+int64_t SndfileDecoder::Read(std::span<float> samples) {
+    const sf_count_t wanted = std::ssize(samples) / m_info.channels;
+    sf_count_t frames = 0;
+    bool atEnd = false;
+    while (frames < wanted && !atEnd) {
+        const sf_count_t got = ReadFrames(samples.subspan(frames * m_info.channels));
+        frames += got;
+        if (sf_error(m_pFile.get()) == SF_ERR_NO_ERROR) {
+            atEnd = frames < wanted;
+            m_nFailedReads = 0;
+        } else {
+            // A decoder that lost its way may find it again further on.
+            m_bFailed = m_bFailed || (got == 0 && ++m_nFailedReads > m_nMostFailedReads);
+            atEnd = m_bFailed;
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundDecoder> OpenSndfile(ByteInput& input) {
+    return std::make_unique<SndfileDecoder>(input);
+}

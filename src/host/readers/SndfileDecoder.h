@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+
+#include "host/readers/ByteInput.h"
+#include "host/readers/SoundDecoder.h"
+
+/// A file of any kind that the sound-file library reads, through that library: the uncompressed containers
+/// and the less common kinds. The frames that the container declares are read from its header itself, and a
+/// file that holds fewer is read as far as it goes.
+std::unique_ptr<SoundDecoder> OpenSndfile(ByteInput& input);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/AudioSource.h"
+
+/// What the reader makes of a sound file: every frame, interleaved, and the line that it ends with, or the
+/// one line that says why it cannot read it.
+struct Reading {
+    std::vector<float> samples;
+    AudioFormat format;
+    std::string shortfall;
+    std::string failure;
+
+    size_t Frames() const { return format.channels > 0 ? samples.size() / format.channels : 0; }
+    bool operator==(const Reading&) const = default;
+};
+
+Reading ReadFile(const std::filesystem::path& path);
+/// The same, from a pipe that another thread writes `bytes` to, under the name `name`.
+Reading ReadPipe(const std::string& bytes, const std::string& name);
