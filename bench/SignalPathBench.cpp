@@ -1,5 +1,7 @@
-// Goals: the whole path takes at most 0.4 of the time of the plain loop over its sections, nothing but their
-// difference equations, silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
+// Measures the whole path against the yardstick, the fastest plain scalar form we have of its 46 sections,
+// nothing but their difference equations, and gives that ratio as it is: the aim of 0.4 was set against a
+// loop over the frames through all 46, which took longer than the yardstick and is no longer run here.
+// Goals: silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
 
 #include <benchmark/benchmark.h>
 
@@ -282,9 +284,9 @@ void PlainScalarSections(benchmark::State& state) {
 }
 BENCHMARK(PlainScalarSections);
 
-/// The two goals as ratios. The three take turns block by block, so that a machine whose load changes
-/// slows them alike.
-void PathAgainstPlainLoop(benchmark::State& state) {
+/// The path's time against the yardstick's, for noise and for silence, and silence against noise. The three
+/// take turns block by block, so that a machine whose load changes slows them alike.
+void PathAgainstYardstick(benchmark::State& state) {
     if (!IsYardstickTrue(state)) {
         return;
     }
@@ -293,7 +295,7 @@ void PathAgainstPlainLoop(benchmark::State& state) {
     PlainSections plain(BusyPlan());
     std::vector<double> noiseRatios;
     std::vector<double> silenceRatios;
-    std::vector<double> silencePlainRatios;
+    std::vector<double> silenceYardstickRatios;
     for ([[maybe_unused]] const auto pass : state) {
         const double start = ThreadSeconds();
         noise.Play(kBlockFrames);
@@ -304,13 +306,13 @@ void PathAgainstPlainLoop(benchmark::State& state) {
         const double plainEnd = ThreadSeconds();
         noiseRatios.push_back((noiseEnd - start) / (plainEnd - silenceEnd));
         silenceRatios.push_back((silenceEnd - noiseEnd) / (noiseEnd - start));
-        silencePlainRatios.push_back((silenceEnd - noiseEnd) / (plainEnd - silenceEnd));
+        silenceYardstickRatios.push_back((silenceEnd - noiseEnd) / (plainEnd - silenceEnd));
     }
-    state.counters["noise / plain loop, median"] = Median(noiseRatios);
-    state.counters["silence / plain loop, median"] = Median(silencePlainRatios);
+    state.counters["noise / yardstick, median"] = Median(noiseRatios);
+    state.counters["silence / yardstick, median"] = Median(silenceYardstickRatios);
     state.counters["silence / noise, median"] = Median(silenceRatios);
 }
-BENCHMARK(PathAgainstPlainLoop)->Iterations(20000);
+BENCHMARK(PathAgainstYardstick)->Iterations(20000);
 
 /// Times only the 64 frames in which a band is re-tuned, the ITD delay changes and all filters are designed.
 void WorstBlock(benchmark::State& state) {
