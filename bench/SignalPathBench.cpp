@@ -1,5 +1,7 @@
-// Goals: the whole path takes at most 0.4 of the time of the plain loop over its sections, nothing but their
-// difference equations, silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
+// Measures the whole path against the yardstick, the fastest plain scalar form we have of its 46 sections,
+// nothing but their difference equations, and gives that ratio as it is: the aim of 0.4 was set against a
+// loop over the frames through all 46, which took longer than the yardstick and is no longer run here.
+// Goals: silence costs no more than noise, and `WorstBlock` stays under 10 % of real time.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,8 @@
 
 #include "BusyEffect.h"
 #include "Helpers/dsp/FilterDesign.h"
+#include "Tarvel/path/BandPlan.h"
+#include "Tarvel/path/BandSet.h"
 
 namespace {
 
@@ -94,27 +98,40 @@ private:
 /// took 1.4 to 1.6 times as long; one section at a time leaves too little to overlap and took more than
 /// twice as long.
 struct PlainSections : Buffers {
+    /// As wide as the path's bands.
+    static constexpr float kBandBandwidth = 0.001f;
+
     /// Its rejects follow those of the band before; its passes all take the dry signal.
     struct Band {
         PlainSection rejectLeft, rejectRight, passLeft, passRight;
     };
 
-    PlainSections() : Buffers(0.5) {
-        // Notches spread over the spectrum, in the order in which the signal meets them.
-        int next = 1;
-        const auto notch = [&next] {
-            constexpr float kBandwidth = 0.001f;
-            return PlainSection{.c = DesignBandReject(0.005f * static_cast<float>(next++), kBandwidth)};
-        };
-        for (Band& band : bands) {
-            band = {notch(), notch(), notch(), notch()};
+    /// The bands are tuned as the path tunes those of `plan`, which has `kMaxBands` of them. The six sections
+    /// of the ITD and the fill are notches spread over the spectrum: without the delays and gains around
+    /// them in the path, the yardstick could not give the path's output anyway.
+    explicit PlainSections(const BandPlan& plan) : Buffers(0.5) {
+        for (int i = 0; i < kMaxBands; ++i) {
+            const BandTuning tuning = plan.bands[i];
+            bands[i] = {.rejectLeft = {.c = DesignBandReject(tuning.toRight, kBandBandwidth)},
+                        .rejectRight = {.c = DesignBandReject(tuning.toLeft, kBandBandwidth)},
+                        .passLeft = {.c = DesignBandPass(tuning.toLeft, kBandBandwidth)},
+                        .passRight = {.c = DesignBandPass(tuning.toRight, kBandBandwidth)}};
         }
-        for (PlainSection& section : tail) {
-            section = notch();
+        for (int i = 0; i < std::ssize(tail); ++i) {
+            tail[i] = {.c = DesignBandReject(0.2f + 0.005f * static_cast<float>(i), kBandBandwidth)};
         }
     }
 
     void Play() {
+        StereoSignal& widened = PlayBands();
+        PlaySide(widened);
+        PlayOutput(widened);
+        benchmark::DoNotOptimize(outLeft);
+        benchmark::DoNotOptimize(outRight);
+    }
+
+    /// Takes in the block and answers the rejects of the last band; with `sum`, what the bands give.
+    StereoSignal& PlayBands() {
         std::ranges::copy(left, dry.left.begin() + kPast);
         std::ranges::copy(right, dry.right.begin() + kPast);
         StereoSignal* in = &wet[0];
@@ -125,10 +142,7 @@ struct PlainSections : Buffers {
             PlayBand(band, *in, *out);
             std::swap(in, out);
         }
-        PlaySide(*in);
-        PlayOutput(*in);
-        benchmark::DoNotOptimize(outLeft);
-        benchmark::DoNotOptimize(outRight);
+        return *in;
     }
 
     /// Rejects from the wet signal, in a row from band to band; passes from the dry one, summed.
@@ -145,12 +159,18 @@ struct PlainSections : Buffers {
         }
     }
 
+    /// What the bands give in frame `i` of the signal: the rejects of the last band and the sum of the
+    /// passes.
+    Stereo Widened(const StereoSignal& rejects, int i) const {
+        return Stereo{rejects.left[i], rejects.right[i]} + Stereo{sum.left[i], sum.right[i]};
+    }
+
     /// Adds the sum of the passes, then the sum of both channels through two sections in a row as a side.
     void PlaySide(StereoSignal& io) {
         WorkingCopy first(tail[0], mid);
         WorkingCopy second(tail[1], midOnce);
         for (int i = kPast; i < kSignalFrames; ++i) {
-            const Stereo frame = Stereo{io.left[i], io.right[i]} + Stereo{sum.left[i], sum.right[i]};
+            const Stereo frame = Widened(io, i);
             mid[i] = frame.left + frame.right;
             midOnce[i] = first.Process(i);
             const float side = second.Process(i);
@@ -180,6 +200,68 @@ struct PlainSections : Buffers {
     Signal midOnce{};  ///< through the first of the two
 };
 
+/// The bands of `BusyEffect`, planned from its settings as the effect plans them.
+BandPlan BusyPlan() {
+    const BusyEffect busy(0.5, true);
+    const auto range = [&busy](ParamId low, ParamId high) {
+        return FrequencyRange{ATarvel::ParamToFrequency(busy.effect.Value(low)) / kRate,
+                              ATarvel::ParamToFrequency(busy.effect.Value(high)) / kRate};
+    };
+    return PlanBands(busy.effect.GetIIDResolutionBands(), range(IidFocusLower, IidFocusUpper),
+                     range(IidLowBound, IidHighBound), busy.effect.IsOn(IidInvert));
+}
+
+/// Whether the yardstick's bands give what the path's band set gives for the yardstick's noise, block after
+/// block. The band set reaches the plan on silence, so that its sections start at rest, as the yardstick's
+/// do. Both sum the same products in the same order in single precision, so they agree to the bit.
+bool BandsSoundAsThePathsDo(const BandPlan& plan) {
+    constexpr int kMostGlideSteps = 100;
+    constexpr int kBlocks = 3;
+    if (plan.count != kMaxBands) {
+        return false;
+    }
+    BandSet path;
+    path.SetPlan(plan);
+    // In runs of a sub-block, which divides both the glide steps and the blocks.
+    std::array<Stereo, kSubBlockFrames> silence{};
+    for (int step = 0; step < kMostGlideSteps && !(path.IsSettled() && path.ActiveCount() == plan.count);
+         ++step) {
+        path.StepTowardPlan();
+        path.Rest();
+        for (int frame = 0; frame < kGlideFrames; frame += kSubBlockFrames) {
+            path.Process(silence, silence, 1);
+        }
+    }
+    PlainSections plain(plan);
+    for (int block = 0; block < kBlocks; ++block) {
+        const StereoSignal& rejects = plain.PlayBands();
+        std::array<Stereo, kBlockFrames> frames;
+        for (int i = 0; i < kBlockFrames; ++i) {
+            frames[i] = {plain.left[i], plain.right[i]};
+        }
+        for (int start = 0; start < kBlockFrames; start += kSubBlockFrames) {
+            const Run run = Run(frames).subspan(start, kSubBlockFrames);
+            path.Process(run, run, 1);
+        }
+        for (int i = 0; i < kBlockFrames; ++i) {
+            const Stereo expected = plain.Widened(rejects, kPast + i);
+            if (frames[i].left != expected.left || frames[i].right != expected.right) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Tells a benchmark that times the yardstick whether it may: it must compute what the path does.
+bool IsYardstickTrue(benchmark::State& state) {
+    static const bool isTrue = BandsSoundAsThePathsDo(BusyPlan());
+    if (!isTrue) {
+        state.SkipWithError("the yardstick's bands give other samples than the path's");
+    }
+    return isTrue;
+}
+
 void WholePath(benchmark::State& state, double amplitude) {
     BusyEffect busy(amplitude, true);
     for ([[maybe_unused]] const auto pass : state) {
@@ -191,7 +273,10 @@ BENCHMARK_CAPTURE(WholePath, noise, 0.5);
 BENCHMARK_CAPTURE(WholePath, silence, 0.0);
 
 void PlainScalarSections(benchmark::State& state) {
-    PlainSections plain;
+    if (!IsYardstickTrue(state)) {
+        return;
+    }
+    PlainSections plain(BusyPlan());
     for ([[maybe_unused]] const auto pass : state) {
         plain.Play();
     }
@@ -199,15 +284,18 @@ void PlainScalarSections(benchmark::State& state) {
 }
 BENCHMARK(PlainScalarSections);
 
-/// The two goals as ratios. The three take turns block by block, so that a machine whose load changes
-/// slows them alike.
-void PathAgainstPlainLoop(benchmark::State& state) {
+/// The path's time against the yardstick's, for noise and for silence, and silence against noise. The three
+/// take turns block by block, so that a machine whose load changes slows them alike.
+void PathAgainstYardstick(benchmark::State& state) {
+    if (!IsYardstickTrue(state)) {
+        return;
+    }
     BusyEffect noise(0.5, true);
     BusyEffect silence(0.0, true);
-    PlainSections plain;
+    PlainSections plain(BusyPlan());
     std::vector<double> noiseRatios;
     std::vector<double> silenceRatios;
-    std::vector<double> silencePlainRatios;
+    std::vector<double> silenceYardstickRatios;
     for ([[maybe_unused]] const auto pass : state) {
         const double start = ThreadSeconds();
         noise.Play(kBlockFrames);
@@ -218,13 +306,13 @@ void PathAgainstPlainLoop(benchmark::State& state) {
         const double plainEnd = ThreadSeconds();
         noiseRatios.push_back((noiseEnd - start) / (plainEnd - silenceEnd));
         silenceRatios.push_back((silenceEnd - noiseEnd) / (noiseEnd - start));
-        silencePlainRatios.push_back((silenceEnd - noiseEnd) / (plainEnd - silenceEnd));
+        silenceYardstickRatios.push_back((silenceEnd - noiseEnd) / (plainEnd - silenceEnd));
     }
-    state.counters["noise / plain loop, median"] = Median(noiseRatios);
-    state.counters["silence / plain loop, median"] = Median(silencePlainRatios);
+    state.counters["noise / yardstick, median"] = Median(noiseRatios);
+    state.counters["silence / yardstick, median"] = Median(silenceYardstickRatios);
     state.counters["silence / noise, median"] = Median(silenceRatios);
 }
-BENCHMARK(PathAgainstPlainLoop)->Iterations(20000);
+BENCHMARK(PathAgainstYardstick)->Iterations(20000);
 
 /// Times only the 64 frames in which a band is re-tuned, the ITD delay changes and all filters are designed.
 void WorstBlock(benchmark::State& state) {
