@@ -83,7 +83,8 @@ void Render(AudioSource& source, const std::string& outPath, const Options& opti
 
     const PlugInLibrary library;
     Insert insert(library, source.Format(), options, source.Name());
-    SoundFileWriter writer(sound, insert.OutputFormat(), source.Length());
+    SoundFileWriter writer(sound, insert.OutputFormat(),
+                           {.declared = source.Length(), .most = source.MostFrames()});
     const int64_t frames = Stream(source, insert, writer, options.blockFrames);
     writer.Close();
 
