@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,9 +117,28 @@ Failure PendingFile::WriteFailure(const std::string& reason) const {
 }
 
 void PendingFile::Reserve(int64_t bytes) {
-    if (m_way != Way::Direct && m_nDescriptor >= 0) {
-        m_bReserved = fallocate(m_nDescriptor, FALLOC_FL_KEEP_SIZE, 0, bytes) == 0;
+    struct statvfs space {};
+    if (m_way == Way::Direct || m_nDescriptor < 0 || bytes <= 0 || fstatvfs(m_nDescriptor, &space) != 0 ||
+        space.f_frsize == 0) {
+        return;
     }
+    // Room set aside only spares work, so it must not take what others need: on ext4 a reservation that
+    // cannot be had takes all there is before it fails, and root's would go on into the room kept for root.
+    const uint64_t blocks = (static_cast<uint64_t>(bytes) - 1) / space.f_frsize + 1;
+    if (blocks > space.f_bavail) {
+        return;
+    }
+    m_bReserved = true;
+    if (fallocate(m_nDescriptor, FALLOC_FL_KEEP_SIZE, 0, bytes) != 0) {
+        GiveBack();  // ext4 keeps what it set aside before it ran out
+    }
+}
+
+bool PendingFile::GiveBack() const {
+    // Even at the length that it has, on ext4, XFS, Btrfs and tmpfs alike; a hole punched past the end frees
+    // nothing on ext4.
+    struct stat file {};
+    return fstat(m_nDescriptor, &file) == 0 && ftruncate(m_nDescriptor, file.st_size) == 0;
 }
 
 void PendingFile::Write(std::span<const uint8_t> bytes) {
@@ -149,10 +169,8 @@ void PendingFile::Check() const {
 
 void PendingFile::Finish() {
     if (m_nDescriptor >= 0 && !std::exchange(m_bFinished, true)) {
-        // A file cut at its own length keeps no room past its end.
-        if (m_bReserved && m_nError == 0) {
-            const off_t length = lseek(m_nDescriptor, 0, SEEK_END);
-            Note(length >= 0 && ftruncate(m_nDescriptor, length) == 0);
+        if (m_bReserved) {
+            Note(GiveBack());
         }
         Note(m_way == Way::Direct || fsync(m_nDescriptor) == 0);
         if (m_way != Way::Unnamed) {  // which is named through its descriptor

@@ -33,8 +33,10 @@ public:
     const std::string& Path() const { return m_path; }
     Failure WriteFailure(const std::string& reason) const;
 
-    /// Sets room aside for about so many bytes at once, which spares the file system work as they come. No
-    /// room is no failure; room left over is given back when the file is finished.
+    /// Sets room aside for about so many bytes at once, which spares the file system work as they come. It
+    /// takes none where the file system has less free for an ordinary user, and no room is no failure. What
+    /// could not all be set aside is given back at once; room left over, when the file is finished. A file
+    /// that is dropped, or that a signal removes, takes its room with it.
     void Reserve(int64_t bytes);
 
     /// These two do not throw, so that C libraries can call them; `Check` tells of their first failure.
@@ -56,6 +58,8 @@ private:
     /// Gives the finished unnamed file a name beside its place, for the rename.
     void Name();
     void Note(bool succeeded);
+    /// Cuts the file at its own length, which frees the room set aside past its end.
+    bool GiveBack() const;
 
     const std::string m_path;
     std::filesystem::path m_target;
@@ -64,6 +68,6 @@ private:
     std::optional<RemovedOnSignals> m_removal;
     int m_nDescriptor = -1;
     bool m_bFinished = false;
-    bool m_bReserved = false;
+    bool m_bReserved = false;  ///< room may lie past the end, even where setting it aside failed
     int m_nError = 0;
 };

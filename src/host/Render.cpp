@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "host/Commands.h"
 #include "host/Insert.h"
@@ -28,11 +29,19 @@ public:
         // A header may declare less than the file holds; past that, the time is shown.
         const std::optional<int64_t> length = m_source.Length();
         Show("rendering: " + (length && m_nDone <= *length
-                                  ? std::to_string(100 * m_nDone / *length) + " %"
+                                  ? std::to_string(Percent(m_nDone, *length)) + " %"
                                   : std::to_string(m_nDone / m_source.Format().sampleRate) + " s"));
     }
 
 private:
+    /// Of `part` <= `whole`, rounded down. A header may declare any length, and the second form cannot
+    /// overflow; the first is exact, and takes every part that a render can reach.
+    static int64_t Percent(int64_t part, int64_t whole) {
+        constexpr int64_t kWhole = 100;
+        return part <= std::numeric_limits<int64_t>::max() / kWhole ? kWhole * part / whole
+                                                                    : part / (whole / kWhole);
+    }
+
     void Show(const std::string& text) {
         if (m_bOnTerminal && text != m_shown) {
             std::fprintf(stderr, "\r\033[K%s", text.c_str());
@@ -83,7 +92,8 @@ void Render(AudioSource& source, const std::string& outPath, const Options& opti
 
     const PlugInLibrary library;
     Insert insert(library, source.Format(), options, source.Name());
-    SoundFileWriter writer(sound, insert.OutputFormat(), source.Length());
+    SoundFileWriter writer(sound, insert.OutputFormat(),
+                           {.declared = source.Length(), .most = source.MostFrames()});
     const int64_t frames = Stream(source, insert, writer, options.blockFrames);
     writer.Close();
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,21 @@ FileKind KindOf(const PendingFile& file) {
     throw file.WriteFailure("its extension is none of" + known);
 }
 
+/// A header may declare more than can come, or nothing.
+std::optional<int64_t> LikelyFrames(const FramesToCome& frames) {
+    if (frames.declared && frames.most) {
+        return std::min(*frames.declared, *frames.most);
+    }
+    return frames.declared ? frames.declared : frames.most;
+}
+
+/// The bytes of so many frames and a header, or the most that an int64_t holds where they would be more.
+int64_t RoomFor(int64_t frames, int64_t frameBytes) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    frames = std::max<int64_t>(frames, 0);
+    return frames > (kMost - kHeaderRoom) / frameBytes ? kMost : kHeaderRoom + frames * frameBytes;
+}
+
 PendingFile& FileOf(void* user) {
     return *static_cast<PendingFile*>(user);
 }
@@ -77,9 +93,10 @@ SF_VIRTUAL_IO FileAccess() {
 
 }  // namespace
 
-SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, std::optional<int64_t> length)
+SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, const FramesToCome& frames)
     : m_file(file), m_format(format) {
     FileKind kind = KindOf(file);
+    const std::optional<int64_t> length = LikelyFrames(frames);
     const auto outgrows32Bits = [&](int sampleBytes) {
         return length.value_or(0) > kMostBytesIn32Bits / (sampleBytes * format.channels);
     };
@@ -93,9 +110,10 @@ SoundFileWriter::SoundFileWriter(PendingFile& file, const AudioFormat& format, s
     m_bInteger = kind.encoding == SF_FORMAT_PCM_24;
     const bool compressed = kind.container == SF_FORMAT_FLAC || kind.container == SF_FORMAT_OGG ||
                             kind.container == SF_FORMAT_MPEG;
-    if (length && !compressed) {
+    // Only an input's size tells how much can come: a header's claim alone may be far beyond any disk.
+    if (frames.most && !compressed) {
         const int64_t sampleBytes = m_bInteger ? kBytesIn24Bits : int64_t{sizeof(float)};
-        file.Reserve(kHeaderRoom + *length * format.channels * sampleBytes);
+        file.Reserve(RoomFor(*length, sampleBytes * format.channels));
     }
 
     SF_INFO info{};

@@ -7,11 +7,17 @@
 #include "host/AudioSource.h"
 #include "host/PendingFile.h"
 
+/// What is known of the frames to come before they come.
+struct FramesToCome {
+    std::optional<int64_t> declared = {};  ///< by the input's header, which may say more or less than comes
+    std::optional<int64_t> most = {};      ///< where the input's size bounds them
+};
+
 /// Encodes sound into a file, in the format of the file's extension.
 class SoundFileWriter {
 public:
-    /// `length` is the number of frames to come, where it is known.
-    SoundFileWriter(PendingFile& file, const AudioFormat& format, std::optional<int64_t> length);
+    /// Room is set aside for the frames only where their most is known, and for no more than that.
+    SoundFileWriter(PendingFile& file, const AudioFormat& format, const FramesToCome& frames);
 
     /// Interleaved frames. For an integer format they are limited to full scale, in place.
     void Write(std::span<float> samples);
