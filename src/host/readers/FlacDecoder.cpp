@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
+
+/// A frame holds at least this many bits a sample; its header's field and STREAMINFO's hold at most 32.
+constexpr unsigned kFewestBits = 4;
 
 /// The codec gives as silence a frame that fails its check, and one whose header shows a place after the one
 /// expected, with the frames that it missed before it. An encoder writes a block of silence in a few dozen
@@ -20,7 +24,8 @@ public:
     FlacDecoder(const FlacDecoder&) = delete;
     FlacDecoder& operator=(const FlacDecoder&) = delete;
 
-    bool Open();
+    /// Throws Unreadable where the header cannot be read or declares what no stream can be.
+    void Open();
 
     AudioFormat Format() const override { return m_format; }
     std::optional<int64_t> Expected() const override { return m_nDeclared; }
@@ -56,7 +61,7 @@ private:
     std::unique_ptr<FLAC__StreamDecoder, void (*)(FLAC__StreamDecoder*)> m_pDecoder{
         FLAC__stream_decoder_new(), FLAC__stream_decoder_delete};
     AudioFormat m_format;
-    float m_fScale = 0;  ///< from the codec's integers to -1 to 1
+    unsigned m_nDeclaredBits = 0;
     std::optional<int64_t> m_nDeclared;
 
     std::vector<float> m_pending;  ///< interleaved frames decoded and not yet read
@@ -69,17 +74,18 @@ private:
     bool m_bLostUncounted = false;
 };
 
-bool FlacDecoder::Open() {
+void FlacDecoder::Open() {
     if (!m_pDecoder ||
         FLAC__stream_decoder_init_stream(m_pDecoder.get(), OnRead, nullptr, OnTell, nullptr, nullptr, OnFrame,
-                                         OnMetadata, OnError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {
-        return false;
+                                         OnMetadata, OnError, this) != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
+        !FLAC__stream_decoder_process_until_end_of_metadata(m_pDecoder.get()) || m_format.channels == 0) {
+        throw Unreadable("its header is damaged");
     }
-    if (!FLAC__stream_decoder_process_until_end_of_metadata(m_pDecoder.get()) || m_format.channels == 0) {
-        return false;
+    if (m_nDeclaredBits < kFewestBits) {
+        throw Unreadable("its header is damaged: it declares " + std::to_string(m_nDeclaredBits) +
+                         (m_nDeclaredBits == 1 ? " bit" : " bits") + " a sample");
     }
     m_nBytesAtLastFrame = BytesRead();
-    return true;
 }
 
 void FlacDecoder::OnMetadata(const FLAC__StreamDecoder* /*decoder*/, const FLAC__StreamMetadata* metadata,
@@ -90,7 +96,7 @@ void FlacDecoder::OnMetadata(const FLAC__StreamDecoder* /*decoder*/, const FLAC_
     auto& me = *static_cast<FlacDecoder*>(self);
     const FLAC__StreamMetadata_StreamInfo& info = metadata->data.stream_info;
     me.m_format = {static_cast<int>(info.sample_rate), static_cast<int>(info.channels)};
-    me.m_fScale = std::ldexp(1.0f, 1 - static_cast<int>(info.bits_per_sample));
+    me.m_nDeclaredBits = info.bits_per_sample;
     // Zero stands for a length that the encoder did not know.
     if (info.total_samples > 0) {
         me.m_nDeclared = static_cast<int64_t>(info.total_samples);
@@ -150,6 +156,8 @@ void FlacDecoder::Take(const FLAC__Frame& frame, const FLAC__int32* const channe
 }
 
 void FlacDecoder::Append(const FLAC__Frame& frame, const FLAC__int32* const channels[]) {
+    // Each frame by the depth that it was decoded at: STREAMINFO's may be wrong.
+    const float scale = std::ldexp(1.0f, 1 - static_cast<int>(frame.header.bits_per_sample));
     const size_t length = frame.header.blocksize;
     const size_t count = frame.header.channels;
     const size_t start = m_pending.size();
@@ -158,7 +166,7 @@ void FlacDecoder::Append(const FLAC__Frame& frame, const FLAC__int32* const chan
     for (size_t channel = 0; channel < count; ++channel) {
         const FLAC__int32* from = channels[channel];
         for (size_t i = 0; i < length; ++i) {
-            to[i * count + channel] = static_cast<float>(from[i]) * m_fScale;
+            to[i * count + channel] = static_cast<float>(from[i]) * scale;
         }
     }
 }
@@ -190,8 +198,6 @@ int64_t FlacDecoder::Read(std::span<float> samples) {
 
 std::unique_ptr<SoundDecoder> OpenFlac(ByteInput& input) {
     auto decoder = std::make_unique<FlacDecoder>(input);
-    if (!decoder->Open()) {
-        throw Unreadable("its header is damaged");
-    }
+    decoder->Open();
     return decoder;
 }
