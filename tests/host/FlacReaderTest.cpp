@@ -32,6 +32,23 @@ uint16_t Crc16(uint16_t crc, char byte) {
     return crc;
 }
 
+/// A frame's number, in the coding of UTF-8 stretched to 36 bits.
+std::string Coded(uint64_t number) {
+    if (number < 0x80) {
+        return std::string(1, static_cast<char>(number));
+    }
+    size_t bytes = 2;
+    while (number >= uint64_t{1} << (5 * bytes + 1)) {
+        ++bytes;
+    }
+    std::string coded(bytes, '\0');
+    for (size_t i = bytes - 1; i > 0; --i, number >>= 6) {
+        coded[i] = static_cast<char>(0x80 | (number & 0x3F));
+    }
+    coded[0] = static_cast<char>(0xFF << (8 - bytes) | number);
+    return coded;
+}
+
 size_t CodedBytes(char first) {
     size_t ones = 0;
     while (ones < 8 && (static_cast<uint8_t>(first) & (0x80 >> ones)) != 0) {
@@ -85,8 +102,10 @@ struct Field {
     size_t bit;
     int width;
 };
+constexpr Field kBlockSize{8 * 8 + 16, 16};  // the largest
 constexpr Field kRate{8 * 8 + 80, 20};
 constexpr Field kDepthLessOne{8 * 8 + 103, 5};
+constexpr Field kTotal{8 * 8 + 108, 36};
 
 std::string With(const std::string& bytes, Field field, uint64_t value) {
     return WithBits(bytes, field.bit, field.width, value);
@@ -129,6 +148,18 @@ std::string EachFrameEdited(const std::string& bytes,
         edited += frame;
     }
     return edited;
+}
+
+/// In a stream of blocks of one size, a frame is numbered by its place in the stream.
+std::string Renumbered(const std::string& bytes, const std::function<uint64_t(size_t index)>& number) {
+    return EachFrameEdited(bytes, [&](std::string& frame, size_t index) {
+        frame.replace(kNumberAt, CodedBytes(frame[kNumberAt]), Coded(number(index)));
+    });
+}
+
+std::string Flipped(std::string bytes, size_t at) {
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x5A);
+    return bytes;
 }
 
 class FlacReader : public testing::Test {
@@ -179,7 +210,8 @@ Sound Noise(int rate, int bits, double seconds) {
 
 }  // namespace
 
-// The frames of a 24-bit file carry their depth; STREAMINFO's is only a claim.
+// The frames of a 24-bit file carry their depth; STREAMINFO's is only a claim. A frame that takes its depth
+// from a wrong STREAMINFO does not decode at all, so no sound is ever scaled by a wrong depth.
 TEST_F(FlacReader, EachFrameIsHeardAtTheDepthThatItWasCodedIn) {
     const std::string bytes = Encoded(Noise(96'000, 24, 0.25));
     ASSERT_EQ(Bits(bytes, kDepthLessOne.bit, kDepthLessOne.width) + 1, 24u);
@@ -195,6 +227,8 @@ TEST_F(FlacReader, EachFrameIsHeardAtTheDepthThatItWasCodedIn) {
     {
         SCOPED_TRACE("each frame takes STREAMINFO's");
         ExpectSoundOfTheWav(fromStreamInfo(bytes));
+        ExpectRefused(fromStreamInfo(With(bytes, kDepthLessOne, 16 - 1)),
+                      "it is damaged, and no sound can be read from it");
     }
 }
 
@@ -212,4 +246,92 @@ TEST_F(FlacReader, AHeaderThatDeclaresWhatNoStreamCanBeIsDamagedAndTheUserIsTold
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
               "tarvel-host: cannot read still.flac: its header is damaged: it declares a rate of 0 Hz\n");
+}
+
+// An encoder may code a silent block by a predictor rather than as a constant, at any size; written to a
+// pipe, it leaves the total as it found it, or 0 where the WAV file's length is unknown.
+TEST_F(FlacReader, SilenceAsAnEncoderCodesItIsNoDamage) {
+    constexpr int kRate = 44'100;
+    Sound sound = Noise(kRate, 16, 2);
+    for (std::vector<float>& channel : sound.channels) {
+        std::fill(channel.begin() + kRate / 4, channel.begin() + kRate, 0.0f);
+        std::fill(channel.end() - kRate / 2, channel.end(), 0.0f);
+    }
+    for (const Options& options : {Options{}, Options{"--disable-constant-subframes"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        ExpectSoundOfTheWav(Encoded(sound, options));
+        Options toPipe = {"flac", "--silent", "-c", "-"};
+        toPipe.insert(toPipe.end(), options.begin(), options.end());
+        ExpectSoundOfTheWav(RunTool(folder.Path(), toPipe, ReadBytes(folder / "in.wav")));
+        toPipe.emplace_back("--ignore-chunk-sizes");
+        const std::string unknown = RunTool(folder.Path(), toPipe, ReadBytes(folder / "in.wav"));
+        ASSERT_EQ(Bits(unknown, kTotal.bit, kTotal.width), 0u);
+        ExpectSoundOfTheWav(unknown);
+    }
+}
+
+// Its checks made right, a frame whose number is wrong is heard in its place: the frame after it does not
+// continue from where the number puts it, or, after the last, the total does not end there.
+TEST_F(FlacReader, APlaceThatTheFramesAroundItContradictAddsNoTime) {
+    const std::string bytes = Encoded(Noise(44'100, 16, 2));
+    const size_t last = FrameBounds(bytes).size() - 2;
+    for (const auto& [index, number] :
+         {std::pair<size_t, uint64_t>(10, 60), {10, 11}, {10, 5}, {last, last + 50}}) {
+        SCOPED_TRACE(testing::Message() << index << " numbered " << number);
+        ExpectSoundOfTheWav(Renumbered(bytes, [&](size_t i) { return i == index ? number : i; }));
+    }
+}
+
+// Where the frames after a jump agree with it, as when frames are cut out or spliced in from farther on, the
+// gap is silence of its length, but one minute at the most.
+TEST_F(FlacReader, AGapThatTheFrameAfterItConfirmsIsSilenceOfItsLengthUpToAMinute) {
+    constexpr int kRate = 8000;
+    constexpr int64_t kMinute = 60 * kRate;
+    const std::string bytes = Encoded(Noise(kRate, 16, 2));
+    const auto block = static_cast<int64_t>(Bits(bytes, kBlockSize.bit, kBlockSize.width));
+    for (const uint64_t jump : {3, 200}) {
+        SCOPED_TRACE(jump);
+        const Reading spliced = Read(Renumbered(bytes, [&](size_t i) { return i == 0 ? 0 : i + jump; }));
+        const int64_t silence = std::min<int64_t>(jump * block, kMinute);
+        ASSERT_EQ(spliced.Frames(), wav.Frames() + silence);
+        EXPECT_EQ(spliced.shortfall,
+                  "is damaged: " + std::to_string(silence) + " frames are replaced by silence");
+        const size_t split = 2 * block;
+        EXPECT_TRUE(std::equal(wav.samples.begin(), wav.samples.begin() + split, spliced.samples.begin()));
+        EXPECT_TRUE(std::all_of(spliced.samples.begin() + split,
+                                spliced.samples.begin() + split + 2 * silence,
+                                [](float v) { return v == 0; }));
+        EXPECT_TRUE(std::equal(wav.samples.begin() + split, wav.samples.end(),
+                               spliced.samples.begin() + split + 2 * silence));
+    }
+}
+
+// The header's total tells where the stream ends: it confirms the place of a last frame after a gap. A total
+// far beyond the file is reported, and nothing more.
+TEST_F(FlacReader, TheTotalIsAClaimThatOnlyTheEndOfTheFramesConfirms) {
+    const std::string bytes = Encoded(Noise(44'100, 16, 2));
+    const int64_t frames = static_cast<int64_t>(wav.Frames());
+    for (const uint64_t total : {uint64_t{1} << 30, (uint64_t{1} << 36) - 1}) {
+        SCOPED_TRACE(total);
+        ExpectSoundOfTheWav(With(bytes, kTotal, total),
+                            "is cut short: " + std::to_string(total - frames) + " frames are missing");
+    }
+    const std::vector<size_t> bounds = FrameBounds(bytes);
+    const size_t block = Bits(bytes, kBlockSize.bit, kBlockSize.width);
+    const std::string lostBeforeLast =
+        Flipped(bytes, (bounds[bounds.size() - 3] + bounds[bounds.size() - 2]) / 2);
+    // The last frame is heard whole, after silence of the lost one's length or, untold, at once.
+    const size_t lastSamples = wav.samples.size() - 2 * block * (bounds.size() - 2);
+    const auto endsAsTheWav = [&](const Reading& reading) {
+        return std::equal(wav.samples.end() - lastSamples, wav.samples.end(),
+                          reading.samples.end() - lastSamples);
+    };
+    const Reading declared = Read(lostBeforeLast);
+    EXPECT_EQ(declared.shortfall, "is damaged: " + std::to_string(block) + " frames are replaced by silence");
+    ASSERT_EQ(declared.Frames(), wav.Frames());
+    EXPECT_TRUE(endsAsTheWav(declared));
+    const Reading untold = Read(With(lostBeforeLast, kTotal, 0));
+    EXPECT_EQ(untold.shortfall, "is damaged, and how many frames are lost it does not tell");
+    ASSERT_EQ(untold.Frames(), wav.Frames() - block);
+    EXPECT_TRUE(endsAsTheWav(untold));
 }
