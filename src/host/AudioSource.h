@@ -8,6 +8,8 @@
 struct AudioFormat {
     int sampleRate = 0;  ///< Hz
     int channels = 0;
+
+    bool operator==(const AudioFormat&) const = default;
 };
 
 /// Sound of at least one frame, read from start to end.

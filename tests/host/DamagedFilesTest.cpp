@@ -94,14 +94,16 @@ TEST_F(DamagedFiles, AFlacFrameLostToDamageIsSilenceOfItsLengthAndTheRestKeepsIt
         }
         return starts;
     }();
+    // STREAMINFO's largest block, in which the encoder writes every frame but the last.
+    const size_t block = static_cast<uint8_t>(bytes.at(10)) << 8 | static_cast<uint8_t>(bytes.at(11));
     for (const double place : {0.25, 0.5, 0.75}) {
         const auto inSound = static_cast<size_t>(static_cast<double>(bytes.size()) * place);
         const auto next = std::ranges::lower_bound(frameStarts, inSound);
         ASSERT_LT(next + 3, frameStarts.end());
         const std::string withoutThree = bytes.substr(0, *next) + bytes.substr(*(next + 3));
-        for (const auto& [damage, file] : {std::pair("sound", Flipped(bytes, inSound)),
-                                           {"header", Flipped(bytes, *next + 2)},
-                                           {"three frames gone", withoutThree}}) {
+        for (const auto& [damage, file, lost] : {std::tuple("sound", Flipped(bytes, inSound), 1u),
+                                                 {"header", Flipped(bytes, *next + 2), 1u},
+                                                 {"three frames gone", withoutThree, 3u}}) {
             SCOPED_TRACE(testing::Message() << place << " " << damage);
             const Reading damaged = Damaged(file);
             ASSERT_EQ(damaged.Frames(), kFrames);
@@ -117,7 +119,7 @@ TEST_F(DamagedFiles, AFlacFrameLostToDamageIsSilenceOfItsLengthAndTheRestKeepsIt
             EXPECT_TRUE(
                 std::all_of(&damaged.samples[first], &damaged.samples[last], [](float v) { return v == 0; }));
             const size_t silenced = (last - first + 1) / 2;
-            EXPECT_GE(silenced, 1024u) << "a whole frame";
+            EXPECT_EQ(silenced, lost * block) << "the frames lost, and only those";
             EXPECT_EQ(damaged.shortfall,
                       "is damaged: " + std::to_string(silenced) + " frames are replaced by silence");
         }
