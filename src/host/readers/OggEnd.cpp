@@ -1,50 +1,44 @@
 #include "host/readers/OggEnd.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <vector>
 
-#include "host/readers/OggPage.h"
+#include "host/readers/OggPages.h"
 
 namespace {
 
 /// A page holds at most 65,307 bytes, so the first tail holds the last page of a file that ends in one.
 /// A file that ends in something else is looked at further back, up to a bound.
-constexpr off_t kFirstTailBytes = off_t{1} << 16;
-constexpr off_t kMostTailBytes = off_t{1} << 22;
-constexpr int kTailGrowth = 4;
+constexpr uint64_t kFirstTailBytes = uint64_t{1} << 16;
+constexpr uint64_t kMostTailBytes = uint64_t{1} << 22;
+constexpr uint64_t kTailGrowth = 4;
 
 }  // namespace
 
-OggEnd FindOggEnd(ByteInput& input, uint32_t serial) {
+std::optional<int64_t> OggEndGranule(ByteInput& input, int serial) {
     if (!input.Size()) {
-        return {};
+        return std::nullopt;
     }
-    const auto size = static_cast<off_t>(*input.Size());
-    for (off_t tailBytes = kFirstTailBytes;; tailBytes *= kTailGrowth) {
+    const uint64_t size = *input.Size();
+    for (uint64_t tailBytes = kFirstTailBytes;; tailBytes *= kTailGrowth) {
         tailBytes = std::min(tailBytes, size);
-        std::vector<uint8_t> tail(static_cast<size_t>(tailBytes));
-        if (input.ReadAt(static_cast<uint64_t>(size - tailBytes), tail) < tail.size()) {
-            return {};
-        }
-        std::optional<OggPage> last;
+        OggPages pages(input, size - tailBytes);
+        ogg_page page;
+        std::optional<int64_t> granule;
+        bool found = false;
         bool othersSeen = false;
-        ForEachPage(tail, true, [&](const OggPage& page) {
-            last = page;
-            othersSeen |= page.serial != serial;
-        });
-        if (last && (last->flags & OggPage::kLastOfStream) == 0) {
-            return {.granule = std::nullopt, .missing = true};
+        while (pages.Next(page)) {
+            found = true;
+            othersSeen |= ogg_page_serialno(&page) != serial;
+            // Only a page that ends the stream declares its length.
+            granule = ogg_page_eos(&page) != 0 && ogg_page_granulepos(&page) >= 0
+                          ? std::optional(ogg_page_granulepos(&page))
+                          : std::nullopt;
         }
-        if (last && othersSeen) {
-            return {};
+        if (found) {
+            return othersSeen ? std::nullopt : granule;
         }
-        if (last) {
-            // A page on which no packet ends has no position to declare.
-            return {.granule = last->granule >= 0 ? std::optional(last->granule) : std::nullopt};
-        }
-        if (tailBytes >= std::min<off_t>(size, kMostTailBytes)) {
-            return {};
+        if (tailBytes >= std::min(size, kMostTailBytes)) {
+            return std::nullopt;
         }
     }
 }
