@@ -196,6 +196,7 @@ private:
             m_bSoundBegun = true;
             if (taken == nullptr) {
                 m_bLost = true;
+                m_nLastGranule = -1;
                 m_nDelayLeft = std::max(m_nDelayLeft, m_pCodec->Resume());
                 continue;
             }
@@ -220,7 +221,7 @@ private:
         }
         m_nPageFramesLeft.reset();
         if (ends) {
-            EndStream(granule);
+            EndStream(granule, pageFrames);
         }
         if (IsPosition(granule) && !m_packets.empty()) {
             m_nLastGranule = granule;
@@ -242,14 +243,16 @@ private:
         }
     }
 
-    /// The page that ends the stream, at `granule`, whose packets are queued.
-    void EndStream(int64_t granule) {
+    /// The page that ends the stream, at `granule`, whose packets of `pageFrames` are queued.
+    void EndStream(int64_t granule, int64_t pageFrames) {
         m_bStreamEnded = true;
         if (!IsPosition(granule) || !m_nStart) {
             m_bDeclaredKnown = false;
             return;
         }
-        const int64_t pageStart = IsPosition(m_nLastGranule) ? m_nLastGranule : *m_nStart;
+        // Where the page before was lost, or there was none, the page begins where its packets tell.
+        const int64_t pageStart =
+            IsPosition(m_nLastGranule) ? m_nLastGranule : std::max<int64_t>(granule - pageFrames, 0);
         if (granule < pageStart) {
             // The codec takes it for the end as far back as it can.
             m_bLost = true;
@@ -301,7 +304,7 @@ private:
     bool m_bStreamEnded = false;
     bool m_bHoleBeforeSound = false;
     std::optional<int64_t> m_nStart;  ///< the granule position where its sound begins
-    int64_t m_nLastGranule = -1;      ///< of its latest page of sound
+    int64_t m_nLastGranule = -1;      ///< of its page of sound before, unless lost
     int64_t m_nDelayLeft = 0;
 
     // The page being read.

@@ -93,6 +93,9 @@ public:
         }
         float** planes = nullptr;
         const int count = vorbis_synthesis_pcmout(&m_dsp, &planes);
+        if (count <= 0) {
+            return true;  // the first block, which only begins the overlap
+        }
         const int channels = m_format.channels;
         frames.resize(static_cast<size_t>(count) * channels);
         for (int channel = 0; channel < channels; ++channel) {
