@@ -38,6 +38,10 @@ const std::array kCodecs = {
     Codec{"Opus", kOpus, 48000, true, {"opusdec", "--quiet", "--rate", "48000", "--float", "-", "-"}},
 };
 
+void PrintTo(const Codec& codec, std::ostream* out) {
+    *out << codec.name;
+}
+
 /// Of a page's header, little-endian.
 constexpr size_t kGranuleAt = 6;
 constexpr size_t kSerialAt = 14;
@@ -49,6 +53,7 @@ constexpr size_t kFirstPacketAt = kHeaderBytes + 1;
 constexpr size_t kVorbisRateAt = 12;
 constexpr size_t kOpusChannelsAt = 9;
 constexpr size_t kPreSkipAt = 10;
+constexpr size_t kOpusGainAt = 16;
 /// Two pages of headers come first in either codec.
 constexpr size_t kFirstSoundPage = 2;
 
@@ -273,7 +278,9 @@ TEST_P(OggDecoders, ReadAsTheUsualDecodersReadAndSayWhatWasLost) {
         return "is damaged: " + std::to_string(std::ssize(whole.samples) / 2 - frames) +
                " frames are missing";
     };
-    const std::vector<Case> cases = {
+    std::string quieter = bytes;
+    SetField(quieter, pages[0], kFirstPacketAt + kOpusGainAt, int16_t{-6 * 256});
+    std::vector<Case> cases = {
         {"whole", bytes, says("")},
         {"every granule moved on by 10 s", Moved(bytes, 10 * int64_t{codec.rate}), says("")},
         {"1 MB of junk between pages", Inserted(bytes, pages.size() / 2, Junk(1 << 20)), says("")},
@@ -289,6 +296,9 @@ TEST_P(OggDecoders, ReadAsTheUsualDecodersReadAndSayWhatWasLost) {
                     " frames are missing";
          }},
     };
+    if (codec.isOpus) {
+        cases.push_back({"a gain of -6 dB in its header", quieter, says("")});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Reading reading = Read(c.bytes);
