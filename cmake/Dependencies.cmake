@@ -11,7 +11,7 @@ find_package(CLI11 REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(PORTAUDIO REQUIRED IMPORTED_TARGET portaudio-2.0)
 # The codecs' own libraries, which read on past damage where the sound-file library stops.
-pkg_check_modules(CODECS REQUIRED IMPORTED_TARGET flac libmpg123 vorbisfile opusfile)
+pkg_check_modules(CODECS REQUIRED IMPORTED_TARGET flac libmpg123 ogg vorbis opus)
 
 # Static and hidden: FFTW's planner is global and not thread-safe, so it can't be shared with a host or with other
 # plug-ins.

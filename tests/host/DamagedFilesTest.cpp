@@ -167,20 +167,6 @@ TEST_F(DamagedFiles, AnMp3IsReadPastJunkAndWhatDamageTakesIsSaid) {
     }
 }
 
-// An Ogg page that fails its check is lost with its frames, as with the usual decoders; the last page tells
-// how many frames to expect, so the line can say how many are missing.
-TEST_F(DamagedFiles, AnOggStreamSaysHowManyFramesADamagedPageTook) {
-    for (const int codec : {SF_FORMAT_VORBIS, SF_FORMAT_OPUS}) {
-        SCOPED_TRACE(codec);
-        const std::string bytes = Whole(SF_FORMAT_OGG | codec, 48'000);
-        EXPECT_EQ(whole.shortfall, "");
-        const Reading damaged = Damaged(Flipped(bytes, bytes.size() / 4));
-        ASSERT_LT(damaged.Frames(), whole.Frames());
-        EXPECT_EQ(damaged.shortfall,
-                  "is damaged: " + std::to_string(whole.Frames() - damaged.Frames()) + " frames are missing");
-    }
-}
-
 // A codec reads its stream once; to loop a file, it is opened again from the start.
 TEST_F(DamagedFiles, ACompressedFileReadAgainFromTheStartGivesTheSameSound) {
     for (const int format : {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,

@@ -1,257 +1,330 @@
 #include "host/readers/OggDecoders.h"
 
-#include <opusfile.h>
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <string_view>
+#include <limits>
+#include <vector>
 
+#include "host/readers/OggCodec.h"
 #include "host/readers/OggEnd.h"
-#include "host/readers/OggInput.h"
+#include "host/readers/OggPages.h"
 
 namespace {
 
-/// Each hole is at least one page, so this is far beyond what damage to a file of any likely size gives; it
-/// bounds a library that would report holes without end.
-constexpr int kMostHolesInARow = 1 << 16;
+/// A link multiplexes few streams; past this many, a page of a stream that none of its first pages began is
+/// no longer taken for a sign of a link whose start was lost.
+constexpr size_t kMostStreams = 64;
 
-/// The libraries take counts as `int`, and give no more than a packet's frames a call anyway.
-constexpr int64_t kMostFramesADecode = int64_t{1} << 20;
+/// Granule positions below zero are none: -1 marks a page on which no packet ends.
+bool IsPosition(int64_t granule) {
+    return granule >= 0;
+}
 
-enum class Outcome {
-    Frames,
-    Hole,
-    End,
-    Unreadable,  ///< the rest: the reading failed, or what follows cannot be decoded
+/// The library's state of one stream of pages, which it makes into packets.
+struct PacketStream {
+    PacketStream() { ogg_stream_init(&state, 0); }
+    ~PacketStream() { ogg_stream_clear(&state); }
+    PacketStream(const PacketStream&) = delete;
+    PacketStream& operator=(const PacketStream&) = delete;
+
+    ogg_stream_state state{};
 };
 
-struct Decoded {
-    Outcome outcome = Outcome::End;
-    int64_t frames = 0;
-    bool firstOfLink = false;  ///< the frames are the first of a link after the first
-};
-
-/// What the two codecs share: the input, the stream's declared end, and the reading past holes.
-class OggDecoder : public SoundDecoder {
+class OggDecoder final : public SoundDecoder {
 public:
-    AudioFormat Format() const final { return m_format; }
-    std::optional<int64_t> Expected() const final { return m_nDeclared; }
-    Reckoning Reckon() const final {
-        const bool lost = m_bHoleSeen || m_bUnreadable || m_pInput->Damaged() || m_pInput->Failed();
+    /// Reads on until the first stream of a codec that it knows has begun its sound, so that its format is
+    /// known and its headers have been read.
+    explicit OggDecoder(ByteInput& input) : m_pages(input) {
+        while (!m_bSoundBegun && NextPage()) {
+        }
+        if (m_nLinks == 0) {
+            throw Unreadable("its header is damaged");
+        }
+        m_nExpected = ExpectedFromTail(input);
+    }
+    OggDecoder(const OggDecoder&) = delete;
+    OggDecoder& operator=(const OggDecoder&) = delete;
+
+    AudioFormat Format() const override { return m_format; }
+
+    std::optional<int64_t> Expected() const override { return m_nExpected; }
+
+    int64_t Read(std::span<float> samples) override {
+        const auto channels = static_cast<size_t>(m_format.channels);
+        const size_t room = samples.size() / channels * channels;
+        size_t filled = 0;
+        while (filled < room) {
+            if (m_nServed < m_frames.size()) {
+                const size_t run = std::min(room - filled, m_frames.size() - m_nServed);
+                std::copy_n(m_frames.begin() + static_cast<std::ptrdiff_t>(m_nServed), run,
+                            samples.begin() + static_cast<std::ptrdiff_t>(filled));
+                m_nServed += run;
+                filled += run;
+            } else if (m_nNextPacket < m_packets.size()) {
+                DecodeNextPacket();
+            } else if (!NextPage()) {
+                break;
+            }
+        }
+        return static_cast<int64_t>(filled / channels);
+    }
+
+    Reckoning Reckon() const override {
         Reckoning reckoning;
-        reckoning.declared = m_nDeclared;
+        if (m_bDeclaredKnown && !m_bEndMissing) {
+            reckoning.declared = m_nDeclared;
+        }
         reckoning.endMissing = m_bEndMissing;
-        reckoning.damaged = reckoning.lostUncounted = lost;
+        reckoning.damaged = reckoning.lostUncounted = m_bLost;
+        reckoning.leftOut = m_leftOut;
         return reckoning;
     }
 
-    int64_t Read(std::span<float> samples) final {
-        const int channels = m_format.channels;
-        const int64_t room = std::ssize(samples) / channels;
-        int64_t filled = 0;
-        while (filled < room && !m_bAtEnd) {
-            const int64_t most = std::min(room - filled, kMostFramesADecode);
-            const Decoded decoded = Decode(samples.subspan(filled * channels, most * channels));
-            filled += decoded.frames;
-            Follow(decoded);
-        }
-        return filled;
-    }
-
-protected:
-    explicit OggDecoder(std::unique_ptr<OggInput> input) : m_pInput(std::move(input)) {}
-
-    OggInput& Input() { return *m_pInput; }
-    /// Once the library has opened the stream.
-    void Opened(AudioFormat format, uint32_t serial, int64_t preSkip) {
-        m_format = format;
-        const OggEnd end = FindOggEnd(m_pInput->Bytes(), serial);
-        if (end.granule) {
-            m_nDeclared = std::max<int64_t>(*end.granule - preSkip, 0);
-        }
-        m_bEndMissing = end.missing;
-    }
-    /// Fills the start of `samples`, with room for a frame at least, from one call to the library.
-    virtual Decoded Decode(std::span<float> samples) = 0;
-    /// Whether the link being read has the first one's channels and rate.
-    virtual bool LinkKeepsFormat() = 0;
-
-    /// What the library's answer to a call means: `got` frames from `link`, none at the end, or one of its
-    /// codes, among which `hole` is the one for a hole.
-    Decoded Understood(long got, int link, long hole) {
-        if (got == hole) {
-            return {Outcome::Hole};
-        }
-        if (got <= 0) {
-            return {got == 0 ? Outcome::End : Outcome::Unreadable};
-        }
-        const bool firstOfLink = link != m_nLink;
-        m_nLink = link;
-        if (firstOfLink && !LinkKeepsFormat()) {
-            return {Outcome::Unreadable};
-        }
-        return {Outcome::Frames, got, firstOfLink};
-    }
-
 private:
-    /// Where the reading stands after `decoded`.
-    void Follow(const Decoded& decoded) {
-        if (decoded.outcome == Outcome::Hole) {
-            m_bUnreadable |= ++m_nHolesInARow > kMostHolesInARow;
-            m_bAtEnd = m_bUnreadable;
+    /// From the file's tail, where it declares the first link's end and nothing else follows.
+    std::optional<int64_t> ExpectedFromTail(ByteInput& input) const {
+        const std::optional<int64_t> end = OggEndGranule(input, m_nFirstSerial);
+        if (!end) {
+            return std::nullopt;
+        }
+        return std::max<int64_t>(*end - m_nFirstStart.value_or(0) - m_nFirstDelay, 0);
+    }
+
+    /// Reads a page and does what it asks; answers false at the end of the reading.
+    bool NextPage() {
+        ogg_page page;
+        if (m_bDone || !m_pages.Next(page)) {
+            // The link being read has not ended.
+            m_bEndMissing |= !m_bDone && m_pCodec && !m_bStreamEnded;
+            m_bDone = true;
+            return false;
+        }
+        const int serial = ogg_page_serialno(&page);
+        if (ogg_page_bos(&page) != 0) {
+            if (!m_bInFirstPages) {
+                BeginLink();
+            }
+            if (m_linkSerials.size() < kMostStreams) {
+                m_linkSerials.push_back(serial);
+            }
+            if (!m_pCodec) {
+                TryStream(page);
+            }
+            return true;
+        }
+        m_bInFirstPages = false;
+        if (m_pCodec && serial == m_nSerial && !m_bStreamEnded) {
+            TakePage(page);
+        } else if ((!m_pCodec || m_bStreamEnded) && m_linkSerials.size() < kMostStreams &&
+                   std::ranges::find(m_linkSerials, serial) == m_linkSerials.end()) {
+            // After the stream read, one that none of the link's first pages began: a link whose first pages
+            // were lost.
+            m_bLost = true;
+        }
+        return true;
+    }
+
+    /// Every stream of the link before has begun and, where it was whole, ended.
+    void BeginLink() {
+        if (m_pCodec && !m_bStreamEnded) {
+            m_bLost = true;
+            m_bDeclaredKnown = false;
+        }
+        m_pCodec.reset();
+        m_linkSerials.clear();
+        m_bInFirstPages = true;
+    }
+
+    /// Takes the stream that `first` begins where it is of a codec that this knows.
+    void TryStream(ogg_page& first) {
+        ogg_stream_reset_serialno(&m_stream.state, ogg_page_serialno(&first));
+        ogg_packet packet;
+        if (ogg_stream_pagein(&m_stream.state, &first) != 0 ||
+            ogg_stream_packetout(&m_stream.state, &packet) != 1) {
             return;
         }
-        // The Vorbis library reports a hole where a link of a chain begins, which loses nothing; where pages
-        // are missing there, the input tells.
-        m_bHoleSeen |= m_nHolesInARow > 0 && !decoded.firstOfLink;
-        m_nHolesInARow = 0;
-        m_bUnreadable |= decoded.outcome == Outcome::Unreadable;
-        m_bAtEnd = decoded.outcome != Outcome::Frames;
+        std::unique_ptr<OggCodec> codec;
+        try {
+            codec = OggCodecFor(packet);
+        } catch (const Unreadable&) {
+            if (m_nLinks == 0) {
+                throw;
+            }
+            m_bLost = true;
+            return;
+        }
+        if (!codec) {
+            return;
+        }
+        const AudioFormat format = codec->Format();
+        if (m_nLinks > 0 &&
+            (format.channels != m_format.channels || format.sampleRate != m_format.sampleRate)) {
+            m_leftOut = format;
+            m_bDone = true;
+            return;
+        }
+        if (m_nLinks++ == 0) {
+            m_format = format;
+            m_nFirstSerial = ogg_page_serialno(&first);
+            m_nFirstDelay = codec->Delay();
+        }
+        m_pCodec = std::move(codec);
+        m_nSerial = ogg_page_serialno(&first);
+        m_bSoundBegun = false;
+        m_bStreamEnded = false;
+        m_bHoleBeforeSound = false;
+        m_nStart.reset();
+        m_nLastGranule = -1;
+        m_nDelayLeft = m_pCodec->Delay();
     }
 
-    std::unique_ptr<OggInput> m_pInput;
+    /// Takes a page of the stream being read, and queues the packets of sound that end on it.
+    void TakePage(ogg_page& page) {
+        if (ogg_stream_pagein(&m_stream.state, &page) != 0) {
+            return;
+        }
+        m_packets.clear();
+        m_nNextPacket = 0;
+        int64_t pageFrames = 0;
+        ogg_packet packet;
+        for (int got = 0; m_pCodec && (got = ogg_stream_packetout(&m_stream.state, &packet)) != 0;) {
+            const ogg_packet* taken = got > 0 ? &packet : nullptr;
+            // Pages were lost, where the codec can do without the headers that they held or among the sound.
+            m_bHoleBeforeSound |= taken == nullptr && !m_nStart;
+            if (!m_bSoundBegun && TakeHeader(taken)) {
+                continue;
+            }
+            m_bSoundBegun = true;
+            if (taken == nullptr) {
+                m_bLost = true;
+                m_nLastGranule = -1;
+                m_nDelayLeft = std::max(m_nDelayLeft, m_pCodec->Resume());
+                continue;
+            }
+            pageFrames += m_pCodec->PacketFrames(packet);
+            m_packets.push_back(packet);
+        }
+        if (!m_pCodec) {
+            return;
+        }
+        const int64_t granule = ogg_page_granulepos(&page);
+        const bool ends = ogg_page_eos(&page) != 0;
+        if (IsPosition(granule) && !m_packets.empty() && !m_nStart) {
+            // Where the first page of sound ends before its packets do, the codec cuts its start, or keeps
+            // it.
+            const int64_t start = std::max<int64_t>(granule - pageFrames, 0);
+            // Lost pages hide where the sound began, and where they were taken for headers, what they held.
+            m_bLost |= m_bHoleBeforeSound && start > 0;
+            m_nStart = m_bHoleBeforeSound ? 0 : start;
+            if (m_nLinks == 1) {
+                m_nFirstStart = m_nStart;
+            }
+        }
+        m_nPageFramesLeft.reset();
+        if (ends) {
+            EndStream(granule, pageFrames);
+        }
+        if (IsPosition(granule) && !m_packets.empty()) {
+            m_nLastGranule = granule;
+        }
+    }
+
+    /// Answers whether the codec took the packet, or the hole where one was lost, as one of its headers.
+    bool TakeHeader(const ogg_packet* packet) {
+        try {
+            return m_pCodec->TakeHeader(packet);
+        } catch (const Unreadable&) {
+            if (m_nLinks == 1) {
+                throw;
+            }
+            // A later link that cannot be decoded is left out with its frames.
+            m_bLost = true;
+            m_pCodec.reset();
+            return true;
+        }
+    }
+
+    /// The page that ends the stream, at `granule`, whose packets of `pageFrames` are queued.
+    void EndStream(int64_t granule, int64_t pageFrames) {
+        m_bStreamEnded = true;
+        if (!IsPosition(granule) || !m_nStart) {
+            m_bDeclaredKnown = false;
+            return;
+        }
+        // Where the page before was lost, or there was none, the page begins where its packets tell.
+        const int64_t pageStart =
+            IsPosition(m_nLastGranule) ? m_nLastGranule : std::max<int64_t>(granule - pageFrames, 0);
+        if (granule < pageStart) {
+            // The codec takes it for the end as far back as it can.
+            m_bLost = true;
+        }
+        if (!m_pCodec->TrimsItsEnd()) {
+            m_nPageFramesLeft = std::max<int64_t>(granule - pageStart, 0);
+        }
+        const int64_t declared = std::max<int64_t>(granule - *m_nStart - m_pCodec->Delay(), 0);
+        m_nDeclared = declared > std::numeric_limits<int64_t>::max() - m_nDeclared
+                          ? std::numeric_limits<int64_t>::max()
+                          : m_nDeclared + declared;
+    }
+
+    /// Into `m_frames`, less the frames before the sound and, on the last page, those after its end.
+    void DecodeNextPacket() {
+        const ogg_packet& packet = m_packets[m_nNextPacket++];
+        m_nServed = 0;
+        if (!m_pCodec->Decode(packet, m_frames)) {
+            m_bLost = true;
+            m_frames.clear();
+        }
+        const auto channels = static_cast<size_t>(m_format.channels);
+        auto frames = static_cast<int64_t>(m_frames.size() / channels);
+        if (m_nPageFramesLeft) {
+            frames = std::min(frames, *m_nPageFramesLeft);
+            *m_nPageFramesLeft -= frames;
+        }
+        const int64_t before = std::min(frames, m_nDelayLeft);
+        m_nDelayLeft -= before;
+        m_frames.resize(static_cast<size_t>(frames) * channels);
+        m_nServed = static_cast<size_t>(before) * channels;
+    }
+
+    OggPages m_pages;
+    PacketStream m_stream;
     AudioFormat m_format;
-    std::optional<int64_t> m_nDeclared;
+    std::optional<int64_t> m_nExpected;
+    int m_nLinks = 0;  ///< begun, of a codec that this knows
+    int m_nFirstSerial = 0;
+    std::optional<int64_t> m_nFirstStart;
+    int64_t m_nFirstDelay = 0;
+
+    // The link being read.
+    std::unique_ptr<OggCodec> m_pCodec;  ///< of its stream that is read, until it is left
+    int m_nSerial = 0;
+    std::vector<int> m_linkSerials;  ///< of its streams
+    bool m_bInFirstPages = true;     ///< of its streams, which come before any other
+    bool m_bSoundBegun = false;
+    bool m_bStreamEnded = false;
+    bool m_bHoleBeforeSound = false;
+    std::optional<int64_t> m_nStart;  ///< the granule position where its sound begins
+    int64_t m_nLastGranule = -1;      ///< of its page of sound before, unless lost
+    int64_t m_nDelayLeft = 0;
+
+    // The page being read.
+    std::vector<ogg_packet> m_packets;  ///< of sound, which point into `m_stream` until its next page
+    size_t m_nNextPacket = 0;
+    std::optional<int64_t> m_nPageFramesLeft;  ///< on a last page, where the codec does not cut it itself
+    std::vector<float> m_frames;               ///< interleaved, of the latest packet
+    size_t m_nServed = 0;                      ///< samples of `m_frames`
+
+    // All that has been read.
+    int64_t m_nDeclared = 0;
+    bool m_bDeclaredKnown = true;
     bool m_bEndMissing = false;
-    bool m_bAtEnd = false;
-    bool m_bHoleSeen = false;
-    bool m_bUnreadable = false;
-    int m_nHolesInARow = 0;
-    int m_nLink = 0;
+    bool m_bLost = false;
+    bool m_bDone = false;
+    std::optional<AudioFormat> m_leftOut;
 };
-
-size_t ReadForVorbis(void* bytes, size_t size, size_t count, void* input) {
-    auto& from = *static_cast<OggInput*>(input);
-    const size_t got = size == 0 ? 0 : from.Read({static_cast<uint8_t*>(bytes), size * count});
-    // The library takes nothing read with `errno` set for a failure, and with it clear for the end.
-    errno = got == 0 && from.Failed() ? EIO : 0;
-    return size == 0 ? 0 : got / size;
-}
-
-/// Planar as the library gives it, into interleaved frames.
-void Interleave(const float* const* planes, int channels, int64_t frames, float* frame) {
-    if (channels == 2) {
-        const float* left = planes[0];
-        const float* right = planes[1];
-        for (int64_t i = 0; i < frames; ++i) {
-            frame[2 * i] = left[i];
-            frame[2 * i + 1] = right[i];
-        }
-        return;
-    }
-    for (int channel = 0; channel < channels; ++channel) {
-        const float* plane = planes[channel];
-        for (int64_t i = 0; i < frames; ++i) {
-            frame[i * channels + channel] = plane[i];
-        }
-    }
-}
-
-class VorbisStream final : public OggDecoder {
-public:
-    explicit VorbisStream(std::unique_ptr<OggInput> input) : OggDecoder(std::move(input)) {
-        const ov_callbacks streaming = {
-            .read_func = ReadForVorbis, .seek_func = nullptr, .close_func = nullptr, .tell_func = nullptr};
-        const bool opened = ov_open_callbacks(&Input(), &m_file, nullptr, 0, streaming) == 0;
-        const vorbis_info* info = opened ? ov_info(&m_file, -1) : nullptr;
-        m_bOpen = info != nullptr && info->channels > 0 && info->rate > 0;
-        if (m_bOpen) {
-            Opened({static_cast<int>(info->rate), info->channels}, ov_serialnumber(&m_file, -1), 0);
-        }
-    }
-    /// The library clears the file itself where it cannot open it, and clearing it again does nothing.
-    ~VorbisStream() override { ov_clear(&m_file); }
-    VorbisStream(const VorbisStream&) = delete;
-    VorbisStream& operator=(const VorbisStream&) = delete;
-
-    bool IsOpen() const { return m_bOpen; }
-
-private:
-    Decoded Decode(std::span<float> samples) override {
-        const int channels = Format().channels;
-        float** planes = nullptr;
-        int link = 0;
-        const long got =
-            ov_read_float(&m_file, &planes, static_cast<int>(std::ssize(samples) / channels), &link);
-        const Decoded decoded = Understood(got, link, OV_HOLE);
-        if (decoded.frames > 0) {
-            Interleave(planes, channels, decoded.frames, samples.data());
-        }
-        return decoded;
-    }
-
-    bool LinkKeepsFormat() override {
-        const vorbis_info* info = ov_info(&m_file, -1);
-        return info != nullptr && info->channels == Format().channels && info->rate == Format().sampleRate;
-    }
-
-    OggVorbis_File m_file{};
-    bool m_bOpen = false;
-};
-
-constexpr int kOpusRate = 48000;
-
-constexpr OpusFileCallbacks kOpusStreaming = {
-    .read = [](void* input, unsigned char* bytes, int count) -> int {
-        auto& from = *static_cast<OggInput*>(input);
-        const size_t got = from.Read({bytes, static_cast<size_t>(std::max(count, 0))});
-        return got == 0 && from.Failed() ? -1 : static_cast<int>(got);
-    },
-    .seek = nullptr,
-    .tell = nullptr,
-    .close = nullptr,
-};
-
-class OpusStream final : public OggDecoder {
-public:
-    explicit OpusStream(std::unique_ptr<OggInput> input) : OggDecoder(std::move(input)) {
-        m_pFile.reset(op_open_callbacks(&Input(), &kOpusStreaming, nullptr, 0, nullptr));
-        const OpusHead* head = m_pFile ? op_head(m_pFile.get(), -1) : nullptr;
-        if (head != nullptr && head->channel_count > 0) {
-            Opened({kOpusRate, head->channel_count}, op_serialno(m_pFile.get(), -1), head->pre_skip);
-        } else {
-            m_pFile.reset();
-        }
-    }
-
-    bool IsOpen() const { return m_pFile != nullptr; }
-
-private:
-    /// A link of other channels has already put its frames in its own layout, which are then left out.
-    Decoded Decode(std::span<float> samples) override {
-        int link = 0;
-        const int got = op_read_float(m_pFile.get(), samples.data(), static_cast<int>(samples.size()), &link);
-        return Understood(got, link, OP_HOLE);
-    }
-
-    /// Every link is decoded at the one rate.
-    bool LinkKeepsFormat() override { return op_channel_count(m_pFile.get(), -1) == Format().channels; }
-
-    std::unique_ptr<OggOpusFile, void (*)(OggOpusFile*)> m_pFile{nullptr, op_free};
-};
-
-template <typename Decoder>
-std::unique_ptr<SoundDecoder> Open(ByteInput& input) {
-    auto decoder = std::make_unique<Decoder>(std::make_unique<OggInput>(input));
-    if (!decoder->IsOpen()) {
-        throw Unreadable("its header is damaged");
-    }
-    return decoder;
-}
-
-/// The first page's first packet names the codec.
-bool IsOpus(ByteInput& input) {
-    constexpr size_t kFirstPacketAt = 28;
-    std::array<uint8_t, kFirstPacketAt + 8> start{};
-    const size_t got = input.ReadAt(0, start);
-    return got == start.size() &&
-           std::string_view(reinterpret_cast<const char*>(start.data()) + kFirstPacketAt, 8) == "OpusHead";
-}
 
 }  // namespace
 
 std::unique_ptr<SoundDecoder> OpenOgg(ByteInput& input) {
-    return IsOpus(input) ? Open<OpusStream>(input) : Open<VorbisStream>(input);
+    return std::make_unique<OggDecoder>(input);
 }

@@ -5,19 +5,19 @@
 #include "host/readers/ByteInput.h"
 #include "host/readers/SoundDecoder.h"
 
-/// The two codecs of the Ogg container, read as a stream from start to end as the usual decoders read it:
-/// the library neither scans nor bisects the file, so that one whose end is cut off still opens.
+/// The first Vorbis or Opus stream of an Ogg file, read page by page from start to end as the usual decoders
+/// read it, from a plain file and a pipe alike, and on through the links of a chain.
 ///
-/// Frames of a damaged page are left out, as the usual decoders leave them out, and `LostUncounted` tells of
-/// them: from the library's report of a hole, or from the pages themselves, since a library does not always
-/// report one (the pages are looked over a little ahead of the sound, so it may tell a little early). It
-/// tells too of a last page whose granule position is damaged to lie before the page before it, which the
-/// libraries take as the end as far back as that page's start; and of reading that fails, or of a link that
-/// cannot be decoded, either of which ends the reading.
+/// A page that fails its check is left out with the frames of its packets, as the usual decoders leave them
+/// out; the numbers of the pages that follow show the hole, and `LostUncounted` tells of it, as it tells of a
+/// packet that cannot be decoded, of a link whose start or end is lost, and of a last page whose granule
+/// position lies before that of the page before it. Junk between pages costs nothing and is not told.
 ///
-/// `Declared` is the last page's granule position, less Opus's pre-skip, where that page is whole and marks
-/// the end; where the file's last whole page does not, `EndMissing`. A chained or multiplexed file declares
-/// nothing, and is read as long as its links have the first one's channels and rate.
+/// `Declared` adds up each link's length as its pages declare it: its last granule position less where its
+/// first page of sound begins, and less Opus's pre-skip. Where the last page seen does not end its stream,
+/// `EndMissing`. A link in another format ends the reading, and `LeftOut` tells of it. Links that begin
+/// later in the stream's time, as a capture from the middle of a live stream does, lose nothing by it.
 ///
-/// Opus is read at 48 kHz, whatever rate the sound had before it was encoded.
+/// Opus is read at 48 kHz, whatever rate the sound had before it was encoded, with the gain that its header
+/// asks for.
 std::unique_ptr<SoundDecoder> OpenOgg(ByteInput& input);
