@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <random>
-
 #include "host/HostProcess.h"
 #include "host/SoundFiles.h"
 #include "host/readers/SoundFileReader.h"
@@ -43,15 +41,6 @@ std::vector<float> Interleaved(const Sound& sound) {
 std::string Flipped(std::string bytes, size_t at) {
     bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x5A);
     return bytes;
-}
-
-std::string Junk(size_t count) {
-    std::mt19937 random(7);
-    std::string junk(count, '\0');
-    for (char& byte : junk) {
-        byte = static_cast<char>(random());
-    }
-    return junk;
 }
 
 class DamagedFiles : public testing::Test {
@@ -140,7 +129,7 @@ TEST_F(DamagedFiles, AnMp3IsReadPastJunkAndWhatDamageTakesIsSaid) {
         SCOPED_TRACE(twelfth);
         const size_t at = bytes.size() * twelfth / 12;
         std::string inserted = bytes;
-        inserted.insert(at, Junk(kJunkBytes));
+        inserted.insert(at, RandomBytes(kJunkBytes));
         const Reading padded = Damaged(inserted);
         EXPECT_NEAR(padded.Frames(), kFrames, kEncodedFrame);
         EXPECT_LE(*std::ranges::max_element(padded.samples, {}, [](float v) { return std::abs(v); }),
@@ -148,7 +137,7 @@ TEST_F(DamagedFiles, AnMp3IsReadPastJunkAndWhatDamageTakesIsSaid) {
             << "no junk is heard";
 
         std::string overwritten = bytes;
-        overwritten.replace(at, kJunkBytes, Junk(kJunkBytes));
+        overwritten.replace(at, kJunkBytes, RandomBytes(kJunkBytes));
         const Reading damaged = Damaged(overwritten);
         // The junk takes about seven frames of the encoding, and the one that it cuts into.
         EXPECT_NEAR(damaged.Frames(), kFrames - 7 * kEncodedFrame, 2 * kEncodedFrame);

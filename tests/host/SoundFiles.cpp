@@ -2,6 +2,7 @@
 
 #include <sndfile.hh>
 
+#include <random>
 #include <stdexcept>
 
 #include "support/Signals.h"
@@ -12,6 +13,15 @@ Sound NoiseSound(int channels, int frames) {
         sound.channels.push_back(signals::WhiteNoise(frames, channel + 1, 0.2));
     }
     return sound;
+}
+
+std::string RandomBytes(size_t count) {
+    std::mt19937 random(7);
+    std::string junk(count, '\0');
+    for (char& byte : junk) {
+        byte = static_cast<char>(random());
+    }
+    return junk;
 }
 
 void WriteSound(const std::filesystem::path& path, const Sound& sound, int repeats) {

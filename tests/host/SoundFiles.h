@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 struct Sound {
@@ -13,6 +14,9 @@ struct Sound {
 
 /// Different noise on each channel.
 Sound NoiseSound(int channels, int frames);
+
+/// Bytes of no format, the same every time, to damage a file with.
+std::string RandomBytes(size_t count);
 
 /// These throw when they fail.
 void WriteSound(const std::filesystem::path& path, const Sound& sound, int repeats = 1);

@@ -30,7 +30,8 @@ public:
     Reckoning Reckon() const override {
         Reckoning reckoning;
         reckoning.declared = m_nDeclared;
-        reckoning.damaged = reckoning.lostUncounted = m_pFrames->LeftOutAFrame();
+        reckoning.damaged = m_pFrames->MetJunk();
+        reckoning.lostUncounted = m_pFrames->LeftOutAFrame();
         return reckoning;
     }
 
@@ -72,44 +73,22 @@ bool MpegDecoder::Open(ByteInput& input) {
         !StartDecoder()) {
         return false;
     }
-    for (int empty = 0; empty < kMostEmptyFrames; ++empty) {
-        off_t number = 0;
-        unsigned char* audio = nullptr;
-        size_t bytes = 0;
-        const int result = mpg123_decode_frame(decoder, &number, &audio, &bytes);
-        if (result == MPG123_NEW_FORMAT) {
-            break;
-        }
-        const std::span<const unsigned char> frame = m_pFrames->Next().bytes;
-        if (result != MPG123_NEED_MORE || frame.empty() ||
-            mpg123_feed(decoder, frame.data(), frame.size()) != MPG123_OK) {
-            return false;
-        }
-    }
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK) {
-        return false;
-    }
     // The first frame's format holds for all; the decoder converts what differs.
-    const int layout = channels == 1 ? MPG123_MONO : MPG123_STEREO;
+    const MpegFrames::Header& stream = m_pFrames->Stream();
+    const int channels = stream.isMono ? 1 : 2;
     if (mpg123_format_none(decoder) != MPG123_OK ||
-        mpg123_format(decoder, rate, layout, MPG123_ENC_FLOAT_32) != MPG123_OK) {
+        mpg123_format(decoder, stream.sampleRate, stream.isMono ? MPG123_MONO : MPG123_STEREO,
+                      MPG123_ENC_FLOAT_32) != MPG123_OK) {
         return false;
     }
-    m_format = {static_cast<int>(rate), channels};
+    m_format = {stream.sampleRate, channels};
 
-    long delay = -1;
-    long padding = -1;
-    double ignored = 0;
-    mpg123_getstate(decoder, MPG123_ENC_DELAY, &delay, &ignored);
-    mpg123_getstate(decoder, MPG123_ENC_PADDING, &padding, &ignored);
+    // The walker reads the info frame and never gives it, so that it stands whatever follows it.
     int64_t cut = 0;
-    if (delay >= 0 && padding >= 0) {
-        m_nStartLeft = delay + kDecoderDelay;
-        m_nEndSamples = static_cast<size_t>(std::max<int64_t>(padding - kDecoderDelay, 0)) * channels;
-        cut = int64_t{delay} + padding;
+    if (const std::optional<MpegInfoFrame::Gap> gap = m_pFrames->Gap()) {
+        m_nStartLeft = gap->delay + kDecoderDelay;
+        m_nEndSamples = static_cast<size_t>(std::max<int64_t>(gap->padding - kDecoderDelay, 0)) * channels;
+        cut = int64_t{gap->delay} + gap->padding;
     }
     if (const std::optional<int64_t> counted = m_pFrames->CountedSamples(); counted && *counted > cut) {
         m_nDeclared = *counted - cut;
