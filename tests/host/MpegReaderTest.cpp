@@ -274,13 +274,21 @@ TEST_F(MpegReader, ACutFileIsReadAsFarAsItGoesAndSaysHowManyFramesAreMissing) {
 }
 
 // A writer that cannot go back over what it wrote, such as lame writing to a pipe, leaves no info frame, and
-// so no count to hold the file to.
-TEST_F(MpegReader, AFileWrittenToAPipeIsReadWholeWithoutALine) {
+// so no count to hold the file to: whole, it gets no line, and cut inside a frame, one that cannot say how
+// much is missing.
+TEST_F(MpegReader, AFileWrittenToAPipeHasNoCountButACutIsStillSaid) {
     for (const Writer& writer : {kWriters[0], kWriters[2]}) {
         SCOPED_TRACE(writer.name);
         const Encoded encoded = Encode(writer, true);
         EXPECT_EQ(encoded.whole.Frames(), Mpg123Frames(encoded.bytes, encoded.whole.format.channels));
         EXPECT_EQ(encoded.whole.shortfall, "");
+
+        const std::vector<size_t>& starts = encoded.frameStarts;
+        const auto frame = std::ranges::upper_bound(starts, encoded.bytes.size() * 6 / 10) - 1;
+        const Reading cut = Read(encoded.bytes.substr(0, (*frame + *(frame + 1)) / 2));
+        EXPECT_EQ(cut.Frames(), Mpg123Frames(encoded.bytes.substr(0, (*frame + *(frame + 1)) / 2),
+                                             encoded.whole.format.channels));
+        EXPECT_EQ(cut.shortfall, "is cut short, by how much it does not tell");
     }
 }
 

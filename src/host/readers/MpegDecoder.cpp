@@ -30,6 +30,8 @@ public:
     Reckoning Reckon() const override {
         Reckoning reckoning;
         reckoning.declared = m_nDeclared;
+        // Without a count, a frame that the end cuts into is all that tells of a cut.
+        reckoning.endMissing = m_pFrames->IsCut();
         reckoning.damaged = m_pFrames->MetJunk();
         reckoning.lostUncounted = m_pFrames->LeftOutAFrame();
         return reckoning;
