@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "host/Failure.h"
-#include "host/QuietStderr.h"
 #include "host/readers/FlacDecoder.h"
 #include "host/readers/MpegDecoder.h"
 #include "host/readers/OggDecoders.h"
@@ -51,12 +50,10 @@ SoundFileReader::SoundFileReader(std::unique_ptr<ByteInput> input) : m_pInput(st
 }
 
 SoundFileReader::~SoundFileReader() {
-    const QuietStderr quiet;  // a decoder's last words
     m_pDecoder.reset();
 }
 
 void SoundFileReader::Open() {
-    const QuietStderr quiet;  // the decoders comment on whatever looks like their own
     try {
         m_pDecoder = OpenDecoder(m_kind, *m_pInput);
     } catch (const Unreadable& reason) {
@@ -65,7 +62,6 @@ void SoundFileReader::Open() {
 }
 
 std::span<float> SoundFileReader::Read(std::span<float> buffer) {
-    const QuietStderr quiet;  // the decoders' notes on damage
     const auto channels = static_cast<size_t>(m_format.channels);
     buffer = buffer.first(buffer.size() / channels * channels);
     int64_t frames = 0;
