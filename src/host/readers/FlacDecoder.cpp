@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/readers/PendingFrames.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ struct Block {
     int64_t length = 0;          ///< frames
     std::vector<float> samples;  ///< interleaved, -1 to 1
     bool afterDamage = false;    ///< the codec told of damage since the frame before
-};
-
-/// What is given of a frame: the silence of the gap before it, if any, then its sound.
-struct Given {
-    int64_t silence = 0;  ///< frames not yet read
-    std::vector<float> samples;
-    size_t start = 0;  ///< samples already read
 };
 
 class FlacDecoder final : public SoundDecoder {
@@ -99,7 +93,7 @@ private:
     std::optional<Block> m_held;  ///< ahead of the expected place, until the frame after it tells
     int64_t m_nExpected = 0;      ///< the place, as the file numbers it, where the next frame belongs
 
-    std::deque<Given> m_given;  ///< decoded and not yet read
+    std::optional<PendingFrames> m_pending;  ///< once the stream's channels are known
     bool m_bEnded = false;
 
     /// The codec told of damage, or a frame's place was out of line. Once the input has ended, what the
@@ -122,6 +116,7 @@ void FlacDecoder::Open() {
         throw Unreadable("its header is damaged: it declares " + std::to_string(m_nDeclaredBits) +
                          (m_nDeclaredBits == 1 ? " bit" : " bits") + " a sample");
     }
+    m_pending.emplace(m_format.channels);
 }
 
 void FlacDecoder::OnMetadata(const FLAC__StreamDecoder* /*decoder*/, const FLAC__StreamMetadata* metadata,
@@ -229,7 +224,7 @@ void FlacDecoder::Place(Block block) {
     // A place behind the expected one adds no time either way.
     m_bDamaged = m_bDamaged || block.place < m_nExpected;
     m_nExpected += block.length;
-    m_given.push_back({.samples = std::move(block.samples)});
+    m_pending->Append(std::move(block.samples));
 }
 
 void FlacDecoder::Settle(bool confirmed) {
@@ -245,37 +240,15 @@ void FlacDecoder::Settle(bool confirmed) {
     // Frames that damage took before a place that is not confirmed are left out, and cannot be counted.
     m_bLostUncounted = m_bLostUncounted || (!confirmed && held.afterDamage);
     m_nExpected += held.length;
-    m_given.push_back({.silence = gap, .samples = std::move(held.samples)});
+    m_pending->AppendSilence(gap);
+    m_pending->Append(std::move(held.samples));
 }
 
 int64_t FlacDecoder::Read(std::span<float> samples) {
-    const auto channels = static_cast<size_t>(m_format.channels);
-    samples = samples.first(samples.size() / channels * channels);
-    size_t filled = 0;
-    while (filled < samples.size()) {
-        if (!m_given.empty()) {
-            Given& next = m_given.front();
-            const std::span<float> room = samples.subspan(filled);
-            if (next.silence > 0) {
-                const size_t frames = std::min<size_t>(room.size() / channels, next.silence);
-                std::fill_n(room.begin(), frames * channels, 0.0f);
-                next.silence -= static_cast<int64_t>(frames);
-                filled += frames * channels;
-            } else if (next.start < next.samples.size()) {
-                const size_t count = std::min(room.size(), next.samples.size() - next.start);
-                std::copy_n(next.samples.begin() + static_cast<ptrdiff_t>(next.start), count, room.begin());
-                next.start += count;
-                filled += count;
-            } else {
-                m_given.pop_front();
-            }
-        } else if (m_bEnded) {
-            break;
-        } else {
-            Step();
-        }
-    }
-    return static_cast<int64_t>(filled / channels);
+    return m_pending->Fill(samples, [this] {
+        Step();
+        return !m_bEnded;
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/readers/MpegFrames.h"
+#include "host/readers/PendingFrames.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ private:
     bool StartDecoder();
     /// Gives the decoder frames until it has sound; answers it, or nothing at the end.
     std::span<const float> DecodeNext();
+    /// Makes the next frame's sound pending; answers false at the end.
+    bool Refill();
 
     std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> m_pDecoder{mpg123_new(nullptr, nullptr),
                                                                         mpg123_delete};
@@ -55,9 +58,7 @@ private:
     int64_t m_nStartLeft = 0;
     size_t m_nEndSamples = 0;
 
-    std::vector<float> m_ready;  ///< interleaved frames decoded and not yet read; the last ones may be cut
-    size_t m_nReadyStart = 0;
-    bool m_bEnded = false;
+    std::optional<PendingFrames> m_pending;  ///< the last ones may be cut, once the format is known
 };
 
 bool MpegDecoder::StartDecoder() {
@@ -84,6 +85,7 @@ bool MpegDecoder::Open(ByteInput& input) {
         return false;
     }
     m_format = {stream.sampleRate, channels};
+    m_pending.emplace(channels);
 
     // The walker reads the info frame and never gives it, so that it stands whatever follows it.
     int64_t cut = 0;
@@ -121,38 +123,25 @@ std::span<const float> MpegDecoder::DecodeNext() {
     return {};
 }
 
-int64_t MpegDecoder::Read(std::span<float> samples) {
-    const auto channels = static_cast<size_t>(m_format.channels);
-    samples = samples.first(samples.size() / channels * channels);
-    size_t filled = 0;
-    while (filled < samples.size()) {
-        const size_t held = m_ready.size() - m_nReadyStart;
-        if (held > m_nEndSamples) {
-            const size_t count = std::min(samples.size() - filled, held - m_nEndSamples);
-            std::copy_n(m_ready.begin() + static_cast<ptrdiff_t>(m_nReadyStart), count,
-                        samples.begin() + static_cast<ptrdiff_t>(filled));
-            m_nReadyStart += count;
-            filled += count;
-            continue;
-        }
-        if (m_bEnded) {
-            // What is held is the encoder's padding, unless the file was cut before it.
-            if (m_nEndSamples == 0 || !m_pFrames->IsCut()) {
-                break;
-            }
+bool MpegDecoder::Refill() {
+    std::span<const float> sound = DecodeNext();
+    if (sound.empty()) {
+        // What is held back is the encoder's padding, unless the file was cut before it.
+        if (m_pFrames->IsCut()) {
             m_nEndSamples = 0;
-            continue;
         }
-        m_ready.erase(m_ready.begin(), m_ready.begin() + static_cast<ptrdiff_t>(m_nReadyStart));
-        m_nReadyStart = 0;
-        std::span<const float> sound = DecodeNext();
-        m_bEnded = sound.empty();
-        const auto skipped = std::min(static_cast<size_t>(m_nStartLeft) * channels, sound.size());
-        m_nStartLeft -= static_cast<int64_t>(skipped / channels);
-        sound = sound.subspan(skipped);
-        m_ready.insert(m_ready.end(), sound.begin(), sound.end());
+        return false;
     }
-    return static_cast<int64_t>(filled / channels);
+    const auto channels = static_cast<size_t>(m_format.channels);
+    const auto skipped = std::min(static_cast<size_t>(m_nStartLeft) * channels, sound.size());
+    m_nStartLeft -= static_cast<int64_t>(skipped / channels);
+    m_pending->Append(sound.subspan(skipped));
+    return true;
+}
+
+int64_t MpegDecoder::Read(std::span<float> samples) {
+    return m_pending->Fill(
+        samples, [this] { return Refill(); }, [this] { return m_nEndSamples; });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/readers/OggCodec.h"
 #include "host/readers/OggEnd.h"
 #include "host/readers/OggPages.h"
+#include "host/readers/PendingFrames.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ public:
         if (m_nLinks == 0) {
             throw Unreadable("its header is damaged");
         }
+        m_pending.emplace(m_format.channels);
         m_nExpected = ExpectedFromTail(input);
     }
     OggDecoder(const OggDecoder&) = delete;
@@ -49,23 +51,13 @@ public:
     std::optional<int64_t> Expected() const override { return m_nExpected; }
 
     int64_t Read(std::span<float> samples) override {
-        const auto channels = static_cast<size_t>(m_format.channels);
-        const size_t room = samples.size() / channels * channels;
-        size_t filled = 0;
-        while (filled < room) {
-            if (m_nServed < m_frames.size()) {
-                const size_t run = std::min(room - filled, m_frames.size() - m_nServed);
-                std::copy_n(m_frames.begin() + static_cast<std::ptrdiff_t>(m_nServed), run,
-                            samples.begin() + static_cast<std::ptrdiff_t>(filled));
-                m_nServed += run;
-                filled += run;
-            } else if (m_nNextPacket < m_packets.size()) {
+        return m_pending->Fill(samples, [this] {
+            if (m_nNextPacket < m_packets.size()) {
                 DecodeNextPacket();
-            } else if (!NextPage()) {
-                break;
+                return true;
             }
-        }
-        return static_cast<int64_t>(filled / channels);
+            return NextPage();
+        });
     }
 
     Reckoning Reckon() const override {
@@ -266,10 +258,9 @@ private:
                           : m_nDeclared + declared;
     }
 
-    /// Into `m_frames`, less the frames before the sound and, on the last page, those after its end.
+    /// Makes its frames pending, less those before the sound and, on the last page, those after its end.
     void DecodeNextPacket() {
         const ogg_packet& packet = m_packets[m_nNextPacket++];
-        m_nServed = 0;
         if (!m_pCodec->Decode(packet, m_frames)) {
             m_bLost = true;
             m_frames.clear();
@@ -282,8 +273,8 @@ private:
         }
         const int64_t before = std::min(frames, m_nDelayLeft);
         m_nDelayLeft -= before;
-        m_frames.resize(static_cast<size_t>(frames) * channels);
-        m_nServed = static_cast<size_t>(before) * channels;
+        m_pending->Append(std::span(m_frames).subspan(static_cast<size_t>(before) * channels,
+                                                      static_cast<size_t>(frames - before) * channels));
     }
 
     OggPages m_pages;
@@ -312,7 +303,7 @@ private:
     size_t m_nNextPacket = 0;
     std::optional<int64_t> m_nPageFramesLeft;  ///< on a last page, where the codec does not cut it itself
     std::vector<float> m_frames;               ///< interleaved, of the latest packet
-    size_t m_nServed = 0;                      ///< samples of `m_frames`
+    std::optional<PendingFrames> m_pending;    ///< once the format is known
 
     // All that has been read.
     int64_t m_nDeclared = 0;
