@@ -39,6 +39,7 @@ std::string RunTool(const std::filesystem::path& folder, const std::vector<std::
         throw std::runtime_error("no pipes for " + arguments.at(0));
     }
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
