@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "host/ContainerFiles.h"
 #include "host/HostProcess.h"
 #include "host/SoundFiles.h"
 #include "host/readers/DeclaredLength.h"
@@ -16,52 +17,6 @@ namespace {
 constexpr int64_t kFrames = 88'200;
 constexpr uint64_t kBytes = kFrames * 2 * 2;
 constexpr uint64_t kAllOnes = ~uint64_t{0};
-
-/// Changes the bytes of a file whose numbers are big-endian or not.
-using Edit = std::function<void(std::string& bytes, bool bigEndian)>;
-
-/// Sets the number of `size` bytes that starts `offset` bytes after the first `mark`.
-Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
-    return [=](std::string& bytes, bool bigEndian) {
-        const size_t at = bytes.find(mark) + offset;
-        for (int i = 0; i < size; ++i) {
-            bytes.at(at + (bigEndian ? size - 1 - i : i)) = static_cast<char>(value >> (8 * i));
-        }
-    };
-}
-
-Edit Keep(size_t count) {
-    return [=](std::string& bytes, bool) { bytes.resize(count); };
-}
-
-Edit DropLast(size_t count) {
-    return [=](std::string& bytes, bool) { bytes.resize(bytes.size() - count); };
-}
-
-Edit Rename(const std::string& from, const std::string& to) {
-    return [=](std::string& bytes, bool) { bytes.replace(bytes.find(from), from.size(), to); };
-}
-
-/// `count` little-endian chunks of `size` zeros, padded to even, before the first `mark`.
-Edit InsertChunks(const std::string& mark, int count, uint32_t size) {
-    return [=](std::string& bytes, bool) {
-        std::string chunk = "JUNK    " + std::string(size + size % 2, '\0');
-        Set("JUNK", 4, 4, size)(chunk, false);
-        std::string chunks;
-        for (int i = 0; i < count; ++i) {
-            chunks += chunk;
-        }
-        bytes.insert(bytes.find(mark), chunks);
-    };
-}
-
-bool IsBigEndian(int format) {
-    const int container = format & SF_FORMAT_TYPEMASK;
-    const int endian = format & SF_FORMAT_ENDMASK;
-    return endian == SF_ENDIAN_BIG ||
-           (endian != SF_ENDIAN_LITTLE &&
-            (container == SF_FORMAT_AIFF || container == SF_FORMAT_AU || container == SF_FORMAT_CAF));
-}
 
 struct Case {
     std::string what;
@@ -76,6 +31,10 @@ constexpr int kRf64 = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
 constexpr int kAiff = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
 constexpr int kAu = SF_FORMAT_AU | SF_FORMAT_PCM_16;
 constexpr int kCaf = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+
+std::optional<int64_t> DeclaredFrames(ByteInput& input) {
+    return ReadDeclaredSound(input).frames;
+}
 
 std::optional<int64_t> DeclaredFrames(const std::filesystem::path& path) {
     ByteInput input(path);
@@ -136,10 +95,30 @@ TEST(DeclaredLength, EachContainerDeclaresWhatItsOwnHeaderSays) {
         {"CAF of ALAC that lacks its end", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, {DropLast(1000)}, kFrames},
 
         {"streamed WAV, all ones", kWav, {Set("data", 4, 4, 0xFFFF'FFFF)}, none},
-        {"streamed WAV, near the top of 32 bits", kWav, {Set("data", 4, 4, 0xFFFF'F000)}, none},
         {"streamed WAV, at the top of 31 bits", kWav, {Set("data", 4, 4, 0x7FFF'FFFF)}, none},
-        {"streamed WAV, just under the top of 31 bits", kWav, {Set("data", 4, 4, 0x7F00'0000)}, none},
         {"streamed WAV, 0", kWav, {Set("data", 4, 4, 0)}, none},
+        {"empty WAV before a chunk",
+         kWav,
+         {Set("data", 4, 4, 0), Keep(44), Append(std::string("LIST\4\0\0\0INFO", 12))},
+         0},
+        {"WAV whose data size is near the top of 32 bits, which no writer leaves",
+         kWav,
+         {Set("data", 4, 4, 0xFFFF'F000)},
+         0xFFFF'F000 / 4},
+        {"WAV whose data size is near the top of 31 bits, but no whole number of its blocks",
+         kWav,
+         {Set("data", 4, 4, 0x7FFF'EFFE)},
+         0x7FFF'EFFE / 4},
+        {"streamed RF64, 0", kRf64, {Set("ds64", 16, 8, 0)}, none},
+        {"streamed W64, 0", kW64, {Set("data", 16, 8, 24)}, none},
+        {"streamed AIFF, 0",
+         kAiff,
+         {Set("FORM", 4, 4, 0), Set("COMM", 10, 4, 0), Set("SSND", 4, 4, 8)},
+         none},
+        {"AIFF whose frame count is near the top of 31 bits",
+         kAiff,
+         {Set("COMM", 10, 4, 0x1FBF'FFFF)},
+         0x1FBF'FFFF},
         {"streamed compressed WAV",
          SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
          {Set("fact", 8, 4, 0xFFFF'FFFF)},

@@ -1,15 +1,35 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "host/readers/ByteInput.h"
 
-/// The frames that a sound file's container declares, read from its header as it stands and not from a
-/// decoder's view of it: a WAV or W64 file's data size (RF64's from its ds64 chunk) over its block align, or
-/// its fact chunk's count where frames differ in size; an AIFF file's frame count; an AU file's data size; a
-/// CAF file's packet table, else its data size. Nothing for other containers, for a header that does not
-/// say, or for a size that a streaming writer left unknown. A damaged header answers nothing or what it
-/// says, after reading a few bytes of each of at most a few thousand chunks. A pipe keeps what is read, for
-/// the decoder that comes after.
-std::optional<int64_t> DeclaredFrames(ByteInput& input);
+/// What a sound file's container declares of its sound, read from its header as it stands and not from a
+/// decoder's view of it. A damaged header answers nothing or what it says, after reading a few bytes of each
+/// of at most a few thousand chunks. A pipe keeps what is read, for the decoder that comes after.
+struct DeclaredSound {
+    /// The field that tells where the sound ends, which a streaming writer left unknown.
+    struct UnknownSize {
+        uint64_t offset;  ///< of the field
+        int bytes;        ///< 4 or 8
+        bool bigEndian;
+        uint64_t from;  ///< the offset from which the size counts
+
+        /// The field's bytes for a size that reaches the end of an input of `length` bytes, or as near as the
+        /// field can say.
+        std::array<uint8_t, 8> ToTheEnd(uint64_t length) const;
+    };
+
+    /// A WAV or W64 file's data size (RF64's from its ds64 chunk) over its block align, or its fact chunk's
+    /// count where frames differ in size; an AIFF file's frame count; an AU file's data size; a CAF file's
+    /// packet table, else its data size. Nothing for other containers, for a header that does not say, or
+    /// for a length that a streaming writer left unknown.
+    std::optional<int64_t> frames;
+    /// Where the size that the sound-file library ends the sound by was left unknown by its writer, which the
+    /// library, taking it at its word, would end too soon or refuse.
+    std::optional<UnknownSize> unknownSize;
+};
+
+DeclaredSound ReadDeclaredSound(ByteInput& input);

@@ -54,10 +54,18 @@ std::string WhyNotOpened(int error) {
     }
 }
 
-/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim.
+/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim, with
+/// a size that a streaming writer left unknown read as one that reaches the end.
 class LibraryView {
 public:
-    LibraryView(ByteInput& input, sf_count_t length) : m_input(input), m_nLength(length) {}
+    LibraryView(ByteInput& input, const DeclaredSound& declared, sf_count_t length)
+        : m_input(input), m_nLength(length) {
+        if (const std::optional<DeclaredSound::UnknownSize> size = declared.unknownSize) {
+            m_nSizeAt = static_cast<sf_count_t>(size->offset);
+            const std::array<uint8_t, 8> bytes = size->ToTheEnd(static_cast<uint64_t>(m_nLength));
+            m_size.assign(bytes.begin(), bytes.begin() + size->bytes);
+        }
+    }
 
     SF_VIRTUAL_IO Access() const {
         return {
@@ -89,7 +97,14 @@ private:
 
     sf_count_t Read(std::span<uint8_t> bytes) {
         const size_t got = m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes);
-        m_nPosition += static_cast<sf_count_t>(got);
+        const sf_count_t end = m_nPosition + static_cast<sf_count_t>(got);
+        for (size_t i = 0; i < m_size.size(); ++i) {
+            const sf_count_t at = m_nSizeAt + static_cast<sf_count_t>(i);
+            if (at >= m_nPosition && at < end) {
+                bytes[static_cast<size_t>(at - m_nPosition)] = m_size[i];
+            }
+        }
+        m_nPosition = end;
         if (m_bOpened) {
             m_input.Release(static_cast<uint64_t>(m_nPosition));
         }
@@ -99,6 +114,8 @@ private:
     ByteInput& m_input;
     const sf_count_t m_nLength;
     sf_count_t m_nPosition = 0;
+    sf_count_t m_nSizeAt = 0;
+    std::vector<uint8_t> m_size;  ///< read in place of the bytes at `m_nSizeAt`
     bool m_bOpened = false;
 };
 
@@ -127,6 +144,7 @@ private:
     sf_count_t ReadFrames(std::span<float> samples);
 
     ByteInput& m_input;
+    DeclaredSound m_declared;
     std::unique_ptr<LibraryView> m_pView;
     SF_INFO m_info{};
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pFile{nullptr, sf_close};
@@ -138,9 +156,9 @@ private:
     bool m_bFailed = false;  ///< the reading ended at damage
 };
 
-SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input) {
+SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(ReadDeclaredSound(input)) {
     // What the container declares, read before the library reads on.
-    m_nDeclared = DeclaredFrames(input);
+    m_nDeclared = m_declared.frames;
     const std::optional<uint64_t> size = input.Size();
     // A pipe is seen as long as anything may claim; so is a file whose chunks claim more than it holds, where
     // the library refuses to see it as it is.
@@ -165,7 +183,7 @@ SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input) {
 
 bool SndfileDecoder::OpenView(sf_count_t length) {
     m_pFile.reset();
-    m_pView = std::make_unique<LibraryView>(m_input, length);
+    m_pView = std::make_unique<LibraryView>(m_input, m_declared, length);
     SF_VIRTUAL_IO access = m_pView->Access();
     m_info = {};
     m_pFile.reset(sf_open_virtual(&access, SFM_READ, &m_info, m_pView.get()));

@@ -1,0 +1,48 @@
+#include "host/ContainerFiles.h"
+
+#include <sndfile.h>
+
+Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
+    return [=](std::string& bytes, bool bigEndian) {
+        const size_t at = bytes.find(mark) + offset;
+        for (int i = 0; i < size; ++i) {
+            bytes.at(at + (bigEndian ? size - 1 - i : i)) = static_cast<char>(value >> (8 * i));
+        }
+    };
+}
+
+Edit Keep(size_t count) {
+    return [=](std::string& bytes, bool) { bytes.resize(count); };
+}
+
+Edit DropLast(size_t count) {
+    return [=](std::string& bytes, bool) { bytes.resize(bytes.size() - count); };
+}
+
+Edit Rename(const std::string& from, const std::string& to) {
+    return [=](std::string& bytes, bool) { bytes.replace(bytes.find(from), from.size(), to); };
+}
+
+Edit InsertChunks(const std::string& mark, int count, uint32_t size) {
+    return [=](std::string& bytes, bool) {
+        std::string chunk = "JUNK    " + std::string(size + size % 2, '\0');
+        Set("JUNK", 4, 4, size)(chunk, false);
+        std::string chunks;
+        for (int i = 0; i < count; ++i) {
+            chunks += chunk;
+        }
+        bytes.insert(bytes.find(mark), chunks);
+    };
+}
+
+Edit Append(const std::string& tail) {
+    return [=](std::string& bytes, bool) { bytes += tail; };
+}
+
+bool IsBigEndian(int format) {
+    const int container = format & SF_FORMAT_TYPEMASK;
+    const int endian = format & SF_FORMAT_ENDMASK;
+    return endian == SF_ENDIAN_BIG ||
+           (endian != SF_ENDIAN_LITTLE &&
+            (container == SF_FORMAT_AIFF || container == SF_FORMAT_AU || container == SF_FORMAT_CAF));
+}
