@@ -1,6 +1,16 @@
 #include "host/ContainerFiles.h"
 
-#include <sndfile.h>
+#include <sndfile.hh>
+
+#include <stdexcept>
+
+void WriteTitledSound(const std::filesystem::path& path, const Sound& sound, const std::string& title) {
+    WriteSound(path, sound);
+    SndfileHandle file(path, SFM_RDWR);
+    if (file.error() || file.setString(SF_STR_TITLE, title.c_str()) != 0) {
+        throw std::runtime_error("cannot title " + path.string());
+    }
+}
 
 Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
     return [=](std::string& bytes, bool bigEndian) {
@@ -11,8 +21,23 @@ Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
     };
 }
 
+Edit Doubled(const std::string& mark, size_t offset, int size, uint64_t extra) {
+    return [=](std::string& bytes, bool bigEndian) {
+        const size_t at = bytes.find(mark) + offset;
+        uint64_t value = 0;
+        for (int i = 0; i < size; ++i) {
+            value = value << 8 | static_cast<uint8_t>(bytes.at(at + (bigEndian ? i : size - 1 - i)));
+        }
+        Set(mark, offset, size, 2 * (value - extra) + extra)(bytes, bigEndian);
+    };
+}
+
 Edit Keep(size_t count) {
     return [=](std::string& bytes, bool) { bytes.resize(count); };
+}
+
+Edit KeepShare(size_t parts, size_t whole) {
+    return [=](std::string& bytes, bool) { bytes.resize(bytes.size() / whole * parts); };
 }
 
 Edit DropLast(size_t count) {

@@ -19,11 +19,176 @@ namespace {
 
 constexpr int kRate = 44'100;
 constexpr int kFrames = 2 * kRate;
+/// Of 16-bit stereo, more than a pipe reads ahead, so that nothing after the sound is seen before it comes.
+constexpr int kLongFrames = static_cast<int>(ByteInput::kMostLookAhead / 4) + kRate;
+
+struct Fixture {
+    std::string what;
+    int format;
+    std::vector<Edit> edits = {};
+    int channels = 2;
+    int rate = kRate;
+    int frames = kFrames;
+    bool isTitled = false;
+};
+
+/// Writes the fixture to `path` and answers its bytes.
+std::string Make(const fs::path& path, const Fixture& fixture) {
+    Sound sound = NoiseSound(fixture.channels, fixture.frames);
+    sound.sampleRate = fixture.rate;
+    sound.format = fixture.format;
+    if (fixture.isTitled) {
+        WriteTitledSound(path, sound, "a title");
+    } else {
+        WriteSound(path, sound);
+    }
+    std::string bytes = ReadBytes(path);
+    for (const Edit& edit : fixture.edits) {
+        edit(bytes, IsBigEndian(fixture.format));
+    }
+    WriteBytes(path, bytes);
+    return bytes;
+}
 
 std::string Summary(const Reading& reading) {
     return std::to_string(reading.Frames()) + " frames [" + reading.shortfall + reading.failure + "]";
 }
 
+int Container(int format) {
+    return format & SF_FORMAT_TYPEMASK;
+}
+
+/// The field that declares the sound's length, doubled.
+Edit ClaimsTwice(int format) {
+    switch (Container(format)) {
+        case SF_FORMAT_RF64: return Doubled("ds64", 16, 8);
+        case SF_FORMAT_W64: return Doubled("data\xF3\xAC\xD3\x11", 16, 8, 24);
+        case SF_FORMAT_AIFF: return Doubled("COMM", 10, 4);
+        case SF_FORMAT_AU: return Doubled(".snd", 8, 4);
+        case SF_FORMAT_CAF: return Doubled("data", 4, 8, 4);
+        default: return Doubled("data", 4, 4);
+    }
+}
+
+/// Where the sound-file library puts a title set after the sound.
+bool TakesTitles(int format) {
+    return Container(format) != SF_FORMAT_W64 && Container(format) != SF_FORMAT_AU &&
+           (format & SF_FORMAT_ENDMASK) != SF_ENDIAN_BIG;
+}
+
+/// Uncompressed sound in each container whose header the reader reads itself, whole, with a chunk after the
+/// sound, cut short, and claiming more.
+std::vector<Fixture> Uncompressed() {
+    const std::vector<std::pair<std::string, int>> containers = {
+        {"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"WAV of 24-bit samples", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+        {"WAV of floats", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"WAV of µ-law", SF_FORMAT_WAV | SF_FORMAT_ULAW},
+        {"extensible WAV of 32-bit samples", SF_FORMAT_WAVEX | SF_FORMAT_PCM_32},
+        {"RIFX", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
+        {"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},
+        {"W64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+        {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"AIFF of 8-bit samples", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8},
+        {"AIFF-C of doubles", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
+        {"AIFF-C of A-law", SF_FORMAT_AIFF | SF_FORMAT_ALAW},
+        {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+        {"little-endian AU of floats", SF_FORMAT_AU | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE},
+        {"CAF", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
+        {"CAF of 24-bit samples", SF_FORMAT_CAF | SF_FORMAT_PCM_24},
+    };
+    std::vector<Fixture> fixtures;
+    for (const auto& [name, format] : containers) {
+        fixtures.push_back({name, format, {}, 2, kRate, kFrames, TakesTitles(format)});
+        fixtures.push_back({name + " cut short", format, {KeepShare(2, 3)}});
+        fixtures.push_back({name + " without its last byte", format, {DropLast(1)}});
+        fixtures.push_back({name + " that claims twice its frames", format, {ClaimsTwice(format)}});
+    }
+    return fixtures;
+}
+
+/// Sound of the library's codecs, and of the other containers that it reads, whole and cut short.
+std::vector<Fixture> Others() {
+    const std::vector<Fixture> kinds = {
+        {"WAV of IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM},
+        {"WAV of MS ADPCM", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM},
+        {"WAV of GSM 6.10", SF_FORMAT_WAV | SF_FORMAT_GSM610, {}, 1, 8000},
+        {"W64 of IMA ADPCM", SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM},
+        {"AIFF-C of IMA ADPCM", SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM},
+        {"AU of G.721", SF_FORMAT_AU | SF_FORMAT_G721_32, {}, 1, 8000},
+        {"CAF of ALAC", SF_FORMAT_CAF | SF_FORMAT_ALAC_16},
+        {"PAF", SF_FORMAT_PAF | SF_FORMAT_PCM_16},
+        {"PAF of 24-bit samples", SF_FORMAT_PAF | SF_FORMAT_PCM_24},
+        {"SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_16, {}, 1},
+        {"NIST", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
+        {"IRCAM", SF_FORMAT_IRCAM | SF_FORMAT_FLOAT},
+        {"VOC", SF_FORMAT_VOC | SF_FORMAT_PCM_16},
+        {"MAT5", SF_FORMAT_MAT5 | SF_FORMAT_DOUBLE},
+        {"XI", SF_FORMAT_XI | SF_FORMAT_DPCM_16, {}, 1},
+        {"HTK", SF_FORMAT_HTK | SF_FORMAT_PCM_16, {}, 1},
+        {"AVR", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+        {"MPC 2000", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16},
+    };
+    std::vector<Fixture> fixtures;
+    for (const Fixture& kind : kinds) {
+        fixtures.push_back(kind);
+        // The library reads neither a cut HTK file, whose length must be as it says, nor a cut SDS file.
+        if (Container(kind.format) != SF_FORMAT_HTK) {
+            Fixture cut = kind;
+            cut.what += " cut short";
+            cut.edits.push_back(KeepShare(2, 3));
+            fixtures.push_back(cut);
+        }
+    }
+    fixtures.push_back({"SDS", SF_FORMAT_SDS | SF_FORMAT_PCM_16, {}, 1});
+    return fixtures;
+}
+
+bool IsUncompressed(int format) {
+    constexpr std::array kEncodings = {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                       SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
+                                       SF_FORMAT_ALAW,   SF_FORMAT_DPCM_8, SF_FORMAT_DPCM_16};
+    return std::ranges::count(kEncodings, format & SF_FORMAT_SUBMASK) > 0;
+}
+
+}  // namespace
+
+TEST(SndfileDecoder, TheMostFramesAreThoseThatAFileHoldsWhereSamplesTakeFixedRoom) {
+    std::vector<Fixture> fixtures = Uncompressed();
+    for (Fixture& other : Others()) {
+        fixtures.push_back(std::move(other));
+    }
+    fixtures.push_back(
+        {"long and cut short", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {KeepShare(2, 3)}, 2, kRate, kLongFrames});
+    const TempFolder folder;
+    for (const Fixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.what);
+        Make(folder / "x", fixture);
+        SoundFileReader reader(folder / "x");
+        const std::optional<int64_t> most = reader.MostFrames();
+        std::vector<float> buffer(size_t{1} << 16);
+        int64_t frames = 0;
+        for (std::span piece = reader.Read(buffer); !piece.empty(); piece = reader.Read(buffer)) {
+            frames += std::ssize(piece) / fixture.channels;
+        }
+        if (IsUncompressed(fixture.format)) {
+            EXPECT_EQ(most, frames);
+        } else if (most) {
+            EXPECT_GE(*most, frames);
+        }
+    }
+    // A pipe's size bounds nothing, even where it has ended.
+    Make(folder / "x", {"", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {}, 1, kRate, 1000});
+    const std::string bytes = ReadBytes(folder / "x");
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), std::ssize(bytes));
+    close(ends[1]);
+    EXPECT_EQ(SoundFileReader(std::make_unique<ByteInput>(FileDescriptor(ends[0]), "pipe")).MostFrames(),
+              std::nullopt);
+}
+
+namespace {
 /// A writer of sound files, to a pipe as a shell gives it, and to a file that it can go back over.
 struct Writer {
     std::string what;
@@ -78,18 +243,11 @@ TEST(SndfileDecoder, WhatStreamingWritersLeaveIsReadWholeAndWithoutALine) {
 
     std::vector<Writer> writers;
     const std::vector<std::pair<std::vector<std::string>, std::string>> soxFormats = {
-        {{}, "wav"},
-        {{"-b", "24"}, "wav"},
-        {{"-e", "floating-point"}, "wav"},
-        {{"-e", "u-law"}, "wav"},
-        {{"-B"}, "wav"},
-        {{}, "aiff"},
-        {{"-b", "24", "-c", "1"}, "aiff"},
-        {{}, "aifc"},
+        {{}, "wav"},     {{"-b", "24"}, "wav"}, {{"-e", "floating-point"}, "wav"}, {{"-e", "u-law"}, "wav"},
+        {{"-B"}, "wav"}, {{}, "aiff"},          {{"-b", "24", "-c", "1"}, "aiff"}, {{}, "aifc"},
         {{}, "au"},
     };
-    // Read from a pipe of raw sound, sox does not know the length; it dithers only where it is asked
-    // to.
+    // Read from a pipe of raw sound, sox does not know the length; it dithers only where it is asked to.
     WriteBytes(folder / "in.raw", RunTool(folder.Path(), {"sox", "in.wav", "-t", "raw", "-"}));
     for (const auto& [options, type] : soxFormats) {
         std::vector<std::string> streamed = {"sox",    "-D", "-t", "raw", "-r", "44100", "-e",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "host/readers/DeclaredLength.h"
@@ -27,23 +28,45 @@ constexpr float kShortScale = 0x1p-15f;
 constexpr std::array kPlainContainers = {SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_W64,
                                          SF_FORMAT_RF64, SF_FORMAT_CAF,   SF_FORMAT_AU};
 
-struct SampleSize {
+/// The room that the samples of an encoding take, where the library counts them by the size of the sound:
+/// `bytes` each where every sample takes the same, else at least `bytes` for every `samples`.
+struct SampleRoom {
     int encoding;
-    int bytes;
+    int64_t samples;
+    int64_t bytes;
+
+    bool IsFixed() const { return samples == 1; }
 };
 
-/// The encodings in which every sample takes the same room, which bounds the frames of a file by its size.
-constexpr auto kFixedSampleSizes = std::to_array<SampleSize>({
-    {SF_FORMAT_PCM_S8, 1},
-    {SF_FORMAT_PCM_U8, 1},
-    {SF_FORMAT_PCM_16, 2},
-    {SF_FORMAT_PCM_24, 3},
-    {SF_FORMAT_PCM_32, 4},
-    {SF_FORMAT_FLOAT, 4},
-    {SF_FORMAT_DOUBLE, 8},
-    {SF_FORMAT_ULAW, 1},
-    {SF_FORMAT_ALAW, 1},
+constexpr auto kSampleRooms = std::to_array<SampleRoom>({
+    {SF_FORMAT_PCM_S8, 1, 1},
+    {SF_FORMAT_PCM_U8, 1, 1},
+    {SF_FORMAT_PCM_16, 1, 2},
+    {SF_FORMAT_PCM_24, 1, 3},
+    {SF_FORMAT_PCM_32, 1, 4},
+    {SF_FORMAT_FLOAT, 1, 4},
+    {SF_FORMAT_DOUBLE, 1, 8},
+    {SF_FORMAT_ULAW, 1, 1},
+    {SF_FORMAT_ALAW, 1, 1},
+    {SF_FORMAT_DPCM_8, 1, 1},
+    {SF_FORMAT_DPCM_16, 1, 2},
+    // Codes of a few bits each, in blocks with headers of their own.
+    {SF_FORMAT_IMA_ADPCM, 2, 1},
+    {SF_FORMAT_MS_ADPCM, 2, 1},
+    {SF_FORMAT_VOX_ADPCM, 2, 1},
+    {SF_FORMAT_G721_32, 2, 1},
+    {SF_FORMAT_G723_24, 3, 1},
+    {SF_FORMAT_G723_40, 2, 1},
+    {SF_FORMAT_NMS_ADPCM_16, 4, 1},
+    {SF_FORMAT_NMS_ADPCM_24, 3, 1},
+    {SF_FORMAT_NMS_ADPCM_32, 2, 1},
+    {SF_FORMAT_GSM610, 5, 1},  // 160 samples in 33 bytes, or 320 in 65
 });
+
+const SampleRoom* RoomOf(int format) {
+    const auto room = std::ranges::find(kSampleRooms, format & SF_FORMAT_SUBMASK, &SampleRoom::encoding);
+    return room != kSampleRooms.end() ? &*room : nullptr;
+}
 
 std::string WhyNotOpened(int error) {
     switch (error) {
@@ -82,6 +105,7 @@ public:
 
     /// From here on, what lies before the reading's position is not read again.
     void Opened() { m_bOpened = true; }
+    sf_count_t Position() const { return m_nPosition; }
 
 private:
     static LibraryView& View(void* self) { return *static_cast<LibraryView*>(self); }
@@ -149,7 +173,8 @@ private:
     SF_INFO m_info{};
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pFile{nullptr, sf_close};
     std::optional<int64_t> m_nDeclared;
-    int64_t m_nFailedReads = 0;  ///< one after the other
+    std::optional<sf_count_t> m_nLongViewStart;  ///< of the sound, where the library sees a file as long
+    int64_t m_nFailedReads = 0;                  ///< one after the other
     int64_t m_nMostFailedReads = kMostFailedReadsInStream;
     bool m_bReadsShorts = false;  ///< and converts them here, many at a time
     std::vector<short> m_shorts;
@@ -169,6 +194,7 @@ SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(Re
     }
     if (!opened && size) {
         opened = OpenView(kLongViewBytes) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
+        m_nLongViewStart = m_pView->Position();
     }
     if (!opened) {
         throw Unreadable(WhyNotOpened(error));
@@ -191,12 +217,23 @@ bool SndfileDecoder::OpenView(sf_count_t length) {
 }
 
 std::optional<int64_t> SndfileDecoder::MostFrames() const {
-    const auto size =
-        std::ranges::find(kFixedSampleSizes, m_info.format & SF_FORMAT_SUBMASK, &SampleSize::encoding);
-    if (!m_input.Size() || size == kFixedSampleSizes.end()) {
+    const SampleRoom* room = RoomOf(m_info.format);
+    if (!m_input.Size() || !room || m_info.frames < 0 || m_info.channels < 1) {
         return std::nullopt;
     }
-    return static_cast<int64_t>(*m_input.Size() / static_cast<uint64_t>(size->bytes * m_info.channels));
+    // The library gives no more than it counts, which it counts by the size of the sound, of a file as long
+    // as it is; where it sees a file as longer, the sound ends where the file does.
+    const auto size = static_cast<int64_t>(*m_input.Size());
+    const int64_t sound = size - std::min(m_nLongViewStart.value_or(0), size);
+    const int64_t blocks = sound / room->bytes;
+    if (blocks > std::numeric_limits<int64_t>::max() / room->samples) {
+        return std::nullopt;
+    }
+    const int64_t most = blocks * room->samples / m_info.channels;
+    if (room->IsFixed()) {
+        return std::min<int64_t>(m_info.frames, most);
+    }
+    return m_info.frames <= most && !m_nLongViewStart ? std::optional<int64_t>(m_info.frames) : std::nullopt;
 }
 
 sf_count_t SndfileDecoder::ReadFrames(std::span<float> samples) {
