@@ -64,6 +64,14 @@ Edit Append(const std::string& tail) {
     return [=](std::string& bytes, bool) { bytes += tail; };
 }
 
+Edit MoveToTheEnd(const std::string& name, size_t size) {
+    return [=](std::string& bytes, bool) {
+        const size_t at = bytes.find(name);
+        bytes += bytes.substr(at, 8 + size);
+        bytes.erase(at, 8 + size);
+    };
+}
+
 bool IsBigEndian(int format) {
     const int container = format & SF_FORMAT_TYPEMASK;
     const int endian = format & SF_FORMAT_ENDMASK;

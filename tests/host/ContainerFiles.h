@@ -28,6 +28,8 @@ Edit Append(const std::string& tail);
 /// Doubles what the number of `size` bytes that starts `offset` bytes after the first `mark` counts besides
 /// `extra`.
 Edit Doubled(const std::string& mark, size_t offset, int size, uint64_t extra = 0);
+/// Moves the chunk of four letters `name`, its header and `size` bytes, from its place to the end.
+Edit MoveToTheEnd(const std::string& name, size_t size);
 
 /// As the sound-file library writes a file of `format`.
 bool IsBigEndian(int format);

@@ -196,3 +196,44 @@ TEST(DeclaredLength, APipeDeclaresWhatTheFileDeclaresAndKeepsWhatWasRead) {
     const size_t got = pipe.ReadAt(0, std::span(reinterpret_cast<uint8_t*>(again.data()), again.size()));
     EXPECT_EQ(again.substr(0, got), wav) << "what was read is still there for the decoder";
 }
+
+// So that the reader of a pipe can begin before the sound has come, and does not read past it what the
+// library would read of a file.
+TEST(DeclaredLength, TheWalkStopsBeforeTheSoundWhereItHasAllItNeeds) {
+    struct Container {
+        int format;
+        int sampleBytes;
+        std::string trailer;  ///< the chunk after the sound that holds the title, where the container has one
+    };
+    const std::vector<Container> containers = {
+        {kWav, 2, "LIST"},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4, "LIST"},
+        {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 3, "LIST"},
+        {kWav | SF_ENDIAN_BIG, 2, "LIST"},
+        {kRf64, 2, "LIST"},
+        {kW64, 2, ""},
+        {kAiff, 2, "NAME"},
+        {SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 4, "NAME"},
+        {kAu, 2, ""},
+        {kCaf, 2, "info"},
+        {SF_FORMAT_CAF | SF_FORMAT_FLOAT, 4, "info"},
+    };
+    const TempFolder folder;
+    Sound sound = NoiseSound(2, kFrames);
+    for (const auto& [format, sampleBytes, trailer] : containers) {
+        SCOPED_TRACE(testing::Message() << std::hex << format);
+        sound.format = format;
+        if (trailer.empty()) {
+            WriteSound(folder / "x", sound);
+        } else {
+            WriteTitledSound(folder / "x", sound, "a title");
+        }
+        const std::string bytes = ReadBytes(folder / "x");
+        const size_t soundEnd = trailer.empty() ? bytes.size() : bytes.rfind(trailer);
+        const size_t soundStart = soundEnd - kFrames * 2 * sampleBytes;
+        ByteInput input(folder / "x");
+        const DeclaredSound declared = ReadDeclaredSound(input);
+        EXPECT_EQ(declared.frames, kFrames);
+        EXPECT_LE(declared.readEnd, soundStart);
+    }
+}

@@ -153,6 +153,55 @@ bool IsUncompressed(int format) {
 
 }  // namespace
 
+TEST(SndfileDecoder, APipeIsReadAsTheFileIs) {
+    std::vector<Fixture> fixtures = Uncompressed();
+    for (Fixture& other : Others()) {
+        fixtures.push_back(std::move(other));
+    }
+    const std::vector<Fixture> more = {
+        // What follows the sound matters: the format, or the count of compressed frames.
+        {"AIFF whose COMM chunk follows the sound",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
+         {MoveToTheEnd("COMM", 18)}},
+        {"WAV of MS ADPCM whose fact chunk follows the sound",
+         SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
+         {MoveToTheEnd("fact", 4)}},
+    };
+    fixtures.insert(fixtures.end(), more.begin(), more.end());
+    for (const int format :
+         {SF_FORMAT_WAV, SF_FORMAT_RF64, SF_FORMAT_W64, SF_FORMAT_AIFF, SF_FORMAT_AU, SF_FORMAT_CAF}) {
+        fixtures.push_back(
+            {"long", format | SF_FORMAT_PCM_16, {}, 2, kRate, kLongFrames, TakesTitles(format)});
+        fixtures.push_back(
+            {"long and cut short", format | SF_FORMAT_PCM_16, {KeepShare(2, 3)}, 2, kRate, kLongFrames});
+    }
+    const TempFolder folder;
+    for (const Fixture& fixture : fixtures) {
+        SCOPED_TRACE(testing::Message() << fixture.what << " " << std::hex << fixture.format);
+        const std::string bytes = Make(folder / "x", fixture);
+        const Reading file = ReadFile(folder / "x");
+        const Reading pipe = ReadPipe(bytes, (folder / "x").string());
+        EXPECT_EQ(file.failure, "");
+        EXPECT_TRUE(pipe == file) << "the pipe gives " << Summary(pipe) << ", the file " << Summary(file);
+    }
+}
+
+// As the render's outputs are opened before the rest of a slow pipe comes.
+TEST(SndfileDecoder, APipeOfUncompressedSoundOpensBeforeTheSoundHasCome) {
+    const TempFolder folder;
+    for (const Fixture& fixture : Uncompressed()) {
+        if (!fixture.edits.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(fixture.what);
+        const std::string bytes = Make(folder / "x", fixture);
+        bool waited = false;
+        const Reading pipe = ReadPipe(bytes, (folder / "x").string(), bytes.size() / 4, waited);
+        EXPECT_FALSE(waited);
+        EXPECT_TRUE(pipe == ReadFile(folder / "x")) << Summary(pipe);
+    }
+}
+
 TEST(SndfileDecoder, TheMostFramesAreThoseThatAFileHoldsWhereSamplesTakeFixedRoom) {
     std::vector<Fixture> fixtures = Uncompressed();
     for (Fixture& other : Others()) {
@@ -243,8 +292,15 @@ TEST(SndfileDecoder, WhatStreamingWritersLeaveIsReadWholeAndWithoutALine) {
 
     std::vector<Writer> writers;
     const std::vector<std::pair<std::vector<std::string>, std::string>> soxFormats = {
-        {{}, "wav"},     {{"-b", "24"}, "wav"}, {{"-e", "floating-point"}, "wav"}, {{"-e", "u-law"}, "wav"},
-        {{"-B"}, "wav"}, {{}, "aiff"},          {{"-b", "24", "-c", "1"}, "aiff"}, {{}, "aifc"},
+        {{}, "wav"},
+        {{"-b", "24"}, "wav"},
+        {{"-e", "floating-point"}, "wav"},
+        {{"-e", "u-law"}, "wav"},
+        {{"-e", "ima-adpcm"}, "wav"},
+        {{"-B"}, "wav"},
+        {{}, "aiff"},
+        {{"-b", "24", "-c", "1"}, "aiff"},
+        {{}, "aifc"},
         {{}, "au"},
     };
     // Read from a pipe of raw sound, sox does not know the length; it dithers only where it is asked to.

@@ -42,7 +42,7 @@ enum class Order { Little, Big };
 using UnknownSize = DeclaredSound::UnknownSize;
 
 /// The input, read at any offset that it holds. A chunk is passed over by reading on, so a pipe may read far
-/// ahead; the sound's chunk itself is not, since the walk ends there.
+/// ahead; the walks end at the sound's chunk where they have what they need.
 class HeaderFile {
 public:
     explicit HeaderFile(ByteInput& input) : m_input(input) {}
@@ -56,7 +56,9 @@ public:
     /// Fills `bytes` from `offset` on; false where the input ends first.
     bool Read(uint64_t offset, std::span<char> bytes) {
         const std::span raw(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-        return m_input.ReadAt(offset, raw, ByteInput::kMostLookAhead) == bytes.size();
+        const size_t got = m_input.ReadAt(offset, raw, ByteInput::kMostLookAhead);
+        m_nReadEnd = got > 0 ? std::max(m_nReadEnd, offset + got) : m_nReadEnd;
+        return got == bytes.size();
     }
 
     /// Whether what lies at `offset` is more than the name of a chunk: the first bytes of sound after a size
@@ -68,8 +70,11 @@ public:
         return !isName && Holds(offset);
     }
 
+    uint64_t ReadEnd() const { return m_nReadEnd; }
+
 private:
     ByteInput& m_input;
+    uint64_t m_nReadEnd = 0;
 };
 
 /// A few bytes of a header, and the order of the bytes in its numbers. Past what was read, they are zeros.
@@ -267,6 +272,7 @@ DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
         return !(format && data && (format->IsFixedSize() || factFrames));
     });
     DeclaredSound sound;
+    sound.isKnownContainer = true;
     if (!format || !data) {
         return sound;
     }
@@ -298,6 +304,7 @@ DeclaredSound AiffSound(HeaderFile& file) {
         return !(hasComm && ssnd);
     });
     DeclaredSound sound;
+    sound.isKnownContainer = true;
     if (!comm) {
         return sound;
     }
@@ -335,6 +342,7 @@ constexpr std::array kAuEncodings = std::to_array<AuEncoding>({
 DeclaredSound AuSound(HeaderFile& file, Order order) {
     constexpr size_t kHeaderBytes = 24;
     DeclaredSound sound;
+    sound.isKnownContainer = true;
     const std::optional<Fields> header = ReadFields(file, 0, kHeaderBytes, order);
     const auto encoding = header ? std::ranges::find(kAuEncodings, header->Number(12, 4), &AuEncoding::code)
                                  : kAuEncodings.end();
@@ -355,7 +363,8 @@ DeclaredSound CafSound(HeaderFile& file) {
     std::optional<Fields> desc;
     std::optional<Chunk> data;
     std::optional<uint64_t> validFrames;
-    // Packets of one size are counted by the data's size; others only by a packet table.
+    // Packets of one size are counted by the data's size; others only by a packet table, which may follow the
+    // data.
     const auto hasConstantPackets = [&] {
         return desc && desc->Number(16, 4) > 0 && desc->Number(20, 4) > 0;
     };
@@ -369,9 +378,10 @@ DeclaredSound CafSound(HeaderFile& file) {
         } else if (chunk.name == "data" && !data) {
             data = chunk;
         }
-        return !validFrames;
+        return !validFrames && !(data && hasConstantPackets());
     });
     DeclaredSound sound;
+    sound.isKnownContainer = true;
     if (data && data->size >= kUnmeasured) {
         // All ones, -1, is the format's own word for unknown.
         sound.unknownSize = SizeField(kCafChunks, *data);
@@ -390,9 +400,14 @@ DeclaredSound CafSound(HeaderFile& file) {
 }
 
 DeclaredSound ReadSound(HeaderFile& file) {
-    // A start shorter than the most that is read is as good as one padded with zeros.
+    // A start shorter than what is read is as good as one padded with zeros. No more is read than names the
+    // container, since an AU file's sound may follow after 24 bytes.
+    constexpr size_t kNameBytes = 12;
     Fields start(Order::Little);
-    start.Read(file, 0, kMostFieldBytes);
+    start.Read(file, 0, kNameBytes);
+    if (start.Text(0, 4) == kW64Riff.substr(0, 4)) {
+        start.Read(file, 0, kW64Riff.size() + kW64Chunks.sizeBytes + kW64Wave.size());
+    }
     for (const WaveForm& form : kWaveForms) {
         if (start.Text(0, form.magic.size()) == form.magic &&
             start.Text(form.magic.size() + form.chunks.sizeBytes, form.kind.size()) == form.kind) {
@@ -426,5 +441,7 @@ std::array<uint8_t, 8> DeclaredSound::UnknownSize::ToTheEnd(uint64_t length) con
 
 DeclaredSound ReadDeclaredSound(ByteInput& input) {
     HeaderFile file(input);
-    return ReadSound(file);
+    DeclaredSound sound = ReadSound(file);
+    sound.readEnd = file.ReadEnd();
+    return sound;
 }

@@ -8,7 +8,8 @@
 
 /// What a sound file's container declares of its sound, read from its header as it stands and not from a
 /// decoder's view of it. A damaged header answers nothing or what it says, after reading a few bytes of each
-/// of at most a few thousand chunks. A pipe keeps what is read, for the decoder that comes after.
+/// of at most a few thousand chunks. A pipe keeps what is read, for the decoder that comes after; the walk
+/// stops at the sound where it has what it needs, so that it does not wait for a pipe's sound.
 struct DeclaredSound {
     /// The field that tells where the sound ends, which a streaming writer left unknown.
     struct UnknownSize {
@@ -30,6 +31,11 @@ struct DeclaredSound {
     /// Where the size that the sound-file library ends the sound by was left unknown by its writer, which the
     /// library, taking it at its word, would end too soon or refuse.
     std::optional<UnknownSize> unknownSize;
+    /// The container is one of those above, whose header comes before its sound, so that a decoder of a pipe
+    /// can begin before the sound has come.
+    bool isKnownContainer = false;
+    /// The end of the bytes that were read.
+    uint64_t readEnd = 0;
 };
 
 DeclaredSound ReadDeclaredSound(ByteInput& input);

@@ -11,8 +11,9 @@
 
 namespace {
 
-/// The length of a pipe as the library sees it, or of a file whose chunks claim more than it holds, and the
-/// most frames that a header can truly claim: a claim beyond that was reckoned from the length.
+/// The length of a pipe as the library sees it while its end is unknown, or of a file whose chunks claim more
+/// than it holds, and the most frames that a header can truly claim: a claim beyond that was reckoned from
+/// the length.
 constexpr sf_count_t kLongViewBytes = sf_count_t{1} << 62;
 constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
 
@@ -77,12 +78,30 @@ std::string WhyNotOpened(int error) {
     }
 }
 
+/// The length of a pipe that ends within the most that it reads ahead, which it then holds whole.
+std::optional<uint64_t> PipeLength(ByteInput& input) {
+    std::vector<uint8_t> piece(size_t{1} << 16);
+    for (uint64_t length = 0; length <= ByteInput::kMostLookAhead;) {
+        const size_t got = input.ReadAt(length, piece, ByteInput::kMostLookAhead);
+        length += got;
+        if (got < piece.size()) {
+            return length;
+        }
+    }
+    return std::nullopt;
+}
+
 /// The input as the library reads it: at any offset, as long as it is or as long as anything may claim, with
-/// a size that a streaming writer left unknown read as one that reaches the end.
+/// a size that a streaming writer left unknown read as one that reaches the end. A pipe whose end is unknown
+/// holds nothing past what has been read, so that a parser that looks past the sound for what follows it, and
+/// then comes back, sees what the walk of its header saw, without waiting for the sound.
 class LibraryView {
 public:
-    LibraryView(ByteInput& input, const DeclaredSound& declared, sf_count_t length)
-        : m_input(input), m_nLength(length) {
+    /// `whole` is the length of an input that is all there, a file's or a pipe's that has ended.
+    LibraryView(ByteInput& input, const DeclaredSound& declared, std::optional<uint64_t> whole, bool isLong)
+        : m_input(input),
+          m_nLength(whole && !isLong ? static_cast<sf_count_t>(*whole) : kLongViewBytes),
+          m_nSeen(whole ? kLongViewBytes : static_cast<sf_count_t>(declared.readEnd)) {
         if (const std::optional<DeclaredSound::UnknownSize> size = declared.unknownSize) {
             m_nSizeAt = static_cast<sf_count_t>(size->offset);
             const std::array<uint8_t, 8> bytes = size->ToTheEnd(static_cast<uint64_t>(m_nLength));
@@ -120,7 +139,10 @@ private:
     }
 
     sf_count_t Read(std::span<uint8_t> bytes) {
-        const size_t got = m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes);
+        const size_t got =
+            m_nPosition <= m_nSeen ? m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes) : 0;
+        // Past the end, zeros: a parser that walks on until it meets a marker of 0 stops there.
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), 0);
         const sf_count_t end = m_nPosition + static_cast<sf_count_t>(got);
         for (size_t i = 0; i < m_size.size(); ++i) {
             const sf_count_t at = m_nSizeAt + static_cast<sf_count_t>(i);
@@ -129,6 +151,7 @@ private:
             }
         }
         m_nPosition = end;
+        m_nSeen = std::max(m_nSeen, end);
         if (m_bOpened) {
             m_input.Release(static_cast<uint64_t>(m_nPosition));
         }
@@ -137,6 +160,7 @@ private:
 
     ByteInput& m_input;
     const sf_count_t m_nLength;
+    sf_count_t m_nSeen;  ///< the end of what has been read, past which a pipe holds nothing yet
     sf_count_t m_nPosition = 0;
     sf_count_t m_nSizeAt = 0;
     std::vector<uint8_t> m_size;  ///< read in place of the bytes at `m_nSizeAt`
@@ -163,8 +187,9 @@ public:
     }
 
 private:
-    /// Answers whether the library took it.
-    bool OpenView(sf_count_t length);
+    /// As long as the input is, where that is known, or as long as anything may claim; answers whether the
+    /// library took it.
+    bool OpenView(bool isLong);
     sf_count_t ReadFrames(std::span<float> samples);
 
     ByteInput& m_input;
@@ -172,6 +197,7 @@ private:
     std::unique_ptr<LibraryView> m_pView;
     SF_INFO m_info{};
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pFile{nullptr, sf_close};
+    std::optional<uint64_t> m_nLength;  ///< of a file, or of a pipe that ended within the look-ahead
     std::optional<int64_t> m_nDeclared;
     std::optional<sf_count_t> m_nLongViewStart;  ///< of the sound, where the library sees a file as long
     int64_t m_nFailedReads = 0;                  ///< one after the other
@@ -181,35 +207,47 @@ private:
     bool m_bFailed = false;  ///< the reading ended at damage
 };
 
-SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(ReadDeclaredSound(input)) {
-    // What the container declares, read before the library reads on.
+SndfileDecoder::SndfileDecoder(ByteInput& input)
+    : m_input(input), m_declared(ReadDeclaredSound(input)), m_nLength(input.Size()) {
     m_nDeclared = m_declared.frames;
-    const std::optional<uint64_t> size = input.Size();
-    // A pipe is seen as long as anything may claim; so is a file whose chunks claim more than it holds, where
-    // the library refuses to see it as it is.
-    bool opened = OpenView(size ? static_cast<sf_count_t>(*size) : kLongViewBytes);
+    // A pipe is seen as long as anything may claim, so that its reading can begin before the rest of it has
+    // come, where the library finds the end of the sound by reading: uncompressed sound in a container whose
+    // header comes before it. Other kinds, and the codecs that count their blocks by the length, see a pipe
+    // that ends within the look-ahead as long as it is.
+    const bool isPipe = !input.IsPlainFile();
+    if (isPipe && !m_declared.isKnownContainer) {
+        m_nLength = PipeLength(input);
+    }
+    bool opened = OpenView(false);
+    const SampleRoom* room = RoomOf(m_info.format);
+    if (isPipe && m_declared.isKnownContainer && (!opened || !room || !room->IsFixed())) {
+        m_nLength = PipeLength(input);
+        opened = m_nLength ? OpenView(false) : opened;
+    }
     const int error = sf_error(nullptr);
-    if (opened && size && !m_nDeclared && (m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
+    if (opened && m_nLength && !m_nDeclared && (m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
         m_nDeclared = m_info.frames;  // as the library reads a header that this reader does not
     }
-    if (!opened && size) {
-        opened = OpenView(kLongViewBytes) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
+    // A file whose chunks claim more than it holds, which the library refuses to see as it is, is seen as
+    // long as anything may claim too.
+    if (!opened && m_nLength) {
+        opened = OpenView(true) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
         m_nLongViewStart = m_pView->Position();
     }
     if (!opened) {
         throw Unreadable(WhyNotOpened(error));
     }
     m_pView->Opened();
-    if (size) {
-        m_nMostFailedReads = 1 + static_cast<int64_t>(*size) / kResyncBytes;
+    if (m_nLength) {
+        m_nMostFailedReads = 1 + static_cast<int64_t>(*m_nLength) / kResyncBytes;
     }
     m_bReadsShorts = (m_info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&
                      std::ranges::count(kPlainContainers, m_info.format & SF_FORMAT_TYPEMASK) > 0;
 }
 
-bool SndfileDecoder::OpenView(sf_count_t length) {
+bool SndfileDecoder::OpenView(bool isLong) {
     m_pFile.reset();
-    m_pView = std::make_unique<LibraryView>(m_input, m_declared, length);
+    m_pView = std::make_unique<LibraryView>(m_input, m_declared, m_nLength, isLong);
     SF_VIRTUAL_IO access = m_pView->Access();
     m_info = {};
     m_pFile.reset(sf_open_virtual(&access, SFM_READ, &m_info, m_pView.get()));
