@@ -21,15 +21,33 @@ Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
     };
 }
 
-Edit Doubled(const std::string& mark, size_t offset, int size, uint64_t extra) {
+Edit Insert(const std::string& mark, size_t offset, size_t count) {
+    return [=](std::string& bytes, bool) { bytes.insert(bytes.find(mark) + offset, count, '\0'); };
+}
+
+namespace {
+
+/// Changes the number of `size` bytes that starts `offset` bytes after the first `mark` by `change`.
+Edit Changed(const std::string& mark, size_t offset, int size,
+             const std::function<uint64_t(uint64_t)>& change) {
     return [=](std::string& bytes, bool bigEndian) {
         const size_t at = bytes.find(mark) + offset;
         uint64_t value = 0;
         for (int i = 0; i < size; ++i) {
             value = value << 8 | static_cast<uint8_t>(bytes.at(at + (bigEndian ? i : size - 1 - i)));
         }
-        Set(mark, offset, size, 2 * (value - extra) + extra)(bytes, bigEndian);
+        Set(mark, offset, size, change(value))(bytes, bigEndian);
     };
+}
+
+}  // namespace
+
+Edit Doubled(const std::string& mark, size_t offset, int size, uint64_t extra) {
+    return Changed(mark, offset, size, [=](uint64_t value) { return 2 * (value - extra) + extra; });
+}
+
+Edit Grown(const std::string& mark, size_t offset, int size, uint64_t count) {
+    return Changed(mark, offset, size, [=](uint64_t value) { return value + count; });
 }
 
 Edit Keep(size_t count) {

@@ -25,9 +25,13 @@ Edit Rename(const std::string& from, const std::string& to);
 /// `count` little-endian chunks of `size` zeros, padded to even, before the first `mark`.
 Edit InsertChunks(const std::string& mark, int count, uint32_t size);
 Edit Append(const std::string& tail);
+/// `count` zeros, `offset` bytes after the first `mark`.
+Edit Insert(const std::string& mark, size_t offset, size_t count);
 /// Doubles what the number of `size` bytes that starts `offset` bytes after the first `mark` counts besides
 /// `extra`.
 Edit Doubled(const std::string& mark, size_t offset, int size, uint64_t extra = 0);
+/// Adds `count` to that number.
+Edit Grown(const std::string& mark, size_t offset, int size, uint64_t count);
 /// Moves the chunk of four letters `name`, its header and `size` bytes, from its place to the end.
 Edit MoveToTheEnd(const std::string& name, size_t size);
 

@@ -234,6 +234,6 @@ TEST(DeclaredLength, TheWalkStopsBeforeTheSoundWhereItHasAllItNeeds) {
         ByteInput input(folder / "x");
         const DeclaredSound declared = ReadDeclaredSound(input);
         EXPECT_EQ(declared.frames, kFrames);
-        EXPECT_LE(declared.readEnd, soundStart);
+        EXPECT_EQ(declared.headerEnd, soundStart);
     }
 }

@@ -76,32 +76,37 @@ bool TakesTitles(int format) {
            (format & SF_FORMAT_ENDMASK) != SF_ENDIAN_BIG;
 }
 
-/// Uncompressed sound in each container whose header the reader reads itself, whole, with a chunk after the
-/// sound, cut short, and claiming more.
+struct PlainKind {
+    std::string name;
+    int format;
+    size_t sampleBytes;
+};
+
+/// Uncompressed sound in each container whose header the reader reads itself.
+const std::vector<PlainKind> kUncompressed = {
+    {"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+    {"WAV of 24-bit samples", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 3},
+    {"WAV of floats", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4},
+    {"WAV of µ-law", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1},
+    {"extensible WAV of 32-bit samples", SF_FORMAT_WAVEX | SF_FORMAT_PCM_32, 4},
+    {"RIFX", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 2},
+    {"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2},
+    {"W64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2},
+    {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2},
+    {"AIFF of 8-bit samples", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1},
+    {"AIFF-C of doubles", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE, 8},
+    {"AIFF-C of A-law", SF_FORMAT_AIFF | SF_FORMAT_ALAW, 1},
+    {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_16, 2},
+    {"little-endian AU of floats", SF_FORMAT_AU | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE, 4},
+    {"CAF", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2},
+    {"CAF of 24-bit samples", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 3},
+};
+
+/// Each of them whole, with a chunk after the sound where it takes one, and claiming more than it holds.
 std::vector<Fixture> Uncompressed() {
-    const std::vector<std::pair<std::string, int>> containers = {
-        {"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-        {"WAV of 24-bit samples", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-        {"WAV of floats", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
-        {"WAV of µ-law", SF_FORMAT_WAV | SF_FORMAT_ULAW},
-        {"extensible WAV of 32-bit samples", SF_FORMAT_WAVEX | SF_FORMAT_PCM_32},
-        {"RIFX", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
-        {"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},
-        {"W64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
-        {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
-        {"AIFF of 8-bit samples", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8},
-        {"AIFF-C of doubles", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
-        {"AIFF-C of A-law", SF_FORMAT_AIFF | SF_FORMAT_ALAW},
-        {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_16},
-        {"little-endian AU of floats", SF_FORMAT_AU | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE},
-        {"CAF", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
-        {"CAF of 24-bit samples", SF_FORMAT_CAF | SF_FORMAT_PCM_24},
-    };
     std::vector<Fixture> fixtures;
-    for (const auto& [name, format] : containers) {
+    for (const auto& [name, format, sampleBytes] : kUncompressed) {
         fixtures.push_back({name, format, {}, 2, kRate, kFrames, TakesTitles(format)});
-        fixtures.push_back({name + " cut short", format, {KeepShare(2, 3)}});
-        fixtures.push_back({name + " without its last byte", format, {DropLast(1)}});
         fixtures.push_back({name + " that claims twice its frames", format, {ClaimsTwice(format)}});
     }
     return fixtures;
@@ -158,14 +163,29 @@ TEST(SndfileDecoder, APipeIsReadAsTheFileIs) {
     for (Fixture& other : Others()) {
         fixtures.push_back(std::move(other));
     }
+    constexpr uint32_t kFarBytes = 100'000;
     const std::vector<Fixture> more = {
-        // What follows the sound matters: the format, or the count of compressed frames.
+        // What follows the sound matters: the format, the count of compressed frames, or where the library
+        // takes the sound to be.
         {"AIFF whose COMM chunk follows the sound",
          SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
          {MoveToTheEnd("COMM", 18)}},
         {"WAV of MS ADPCM whose fact chunk follows the sound",
          SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
          {MoveToTheEnd("fact", 4)}},
+        {"WAV whose short data chunk another follows",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+         {InsertChunks("data", 1, 24), Rename("JUNK", "data")}},
+        // The sound lies past what the header has read.
+        {"AIFF whose sound lies past an offset",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
+         {Set("SSND", 8, 4, kFarBytes), Insert("SSND", 16, kFarBytes), Grown("SSND", 4, 4, kFarBytes)}},
+        {"AU whose data size is more than a signed count holds",
+         SF_FORMAT_AU | SF_FORMAT_PCM_16,
+         {Set(".snd", 8, 4, 0x8000'0000)}},
+        {"AU whose sound follows a long annotation",
+         SF_FORMAT_AU | SF_FORMAT_PCM_16,
+         {Grown(".snd", 4, 4, kFarBytes), Insert(".snd", 24, kFarBytes)}},
     };
     fixtures.insert(fixtures.end(), more.begin(), more.end());
     for (const int format :
@@ -199,6 +219,29 @@ TEST(SndfileDecoder, APipeOfUncompressedSoundOpensBeforeTheSoundHasCome) {
         const Reading pipe = ReadPipe(bytes, (folder / "x").string(), bytes.size() / 4, waited);
         EXPECT_FALSE(waited);
         EXPECT_TRUE(pipe == ReadFile(folder / "x")) << Summary(pipe);
+    }
+}
+
+// Every whole frame, and the line, from a file and a pipe alike; and the most frames are those.
+TEST(SndfileDecoder, ACutFileOfUncompressedSoundGivesEveryWholeFrameThatItHolds) {
+    const TempFolder folder;
+    for (const auto& [name, format, sampleBytes] : kUncompressed) {
+        const std::string whole = Make(folder / "x", {name, format});
+        const size_t frameBytes = 2 * sampleBytes;
+        const size_t header = whole.size() - kFrames * frameBytes;
+        for (const size_t cut : {size_t{1}, size_t{1000}, whole.size() / 3}) {
+            SCOPED_TRACE(name + " without its last " + std::to_string(cut) + " bytes");
+            const std::string bytes = whole.substr(0, whole.size() - cut);
+            WriteBytes(folder / "x", bytes);
+            const Reading file = ReadFile(folder / "x");
+            const size_t frames = (bytes.size() - header) / frameBytes;
+            EXPECT_EQ(file.Frames(), frames);
+            const size_t missing = kFrames - frames;
+            EXPECT_EQ(file.shortfall, "is cut short: " + std::to_string(missing) +
+                                          (missing == 1 ? " frame is missing" : " frames are missing"));
+            EXPECT_TRUE(ReadPipe(bytes, (folder / "x").string()) == file);
+            EXPECT_EQ(SoundFileReader(folder / "x").MostFrames(), frames);
+        }
     }
 }
 

@@ -39,7 +39,7 @@ constexpr std::string_view kW64Wave = "wave\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\
 
 enum class Order { Little, Big };
 
-using UnknownSize = DeclaredSound::UnknownSize;
+using SizeField = DeclaredSound::SizeField;
 
 /// The input, read at any offset that it holds. A chunk is passed over by reading on, so a pipe may read far
 /// ahead; the walks end at the sound's chunk where they have what they need.
@@ -134,11 +134,17 @@ std::string_view ChunkName(std::string_view id) {
     return id.substr(4) == kW64Suffix ? id.substr(0, 4) : ""sv;
 }
 
+/// Where a chunk that reaches `size` bytes past `start` ends, or the top of 64 bits.
+uint64_t EndOf(uint64_t start, uint64_t size) {
+    return size > std::numeric_limits<uint64_t>::max() - start ? std::numeric_limits<uint64_t>::max()
+                                                               : start + size;
+}
+
 /// The size field of a chunk's header, which counts from the start of its contents, less what it counts of
 /// its own header.
-UnknownSize SizeField(const ChunkLayout& layout, const Chunk& chunk) {
+SizeField ChunkSize(const ChunkLayout& layout, const Chunk& chunk, bool isUnknown = false) {
     return {chunk.start - layout.sizeBytes, static_cast<int>(layout.sizeBytes), layout.order == Order::Big,
-            chunk.start - layout.counted};
+            chunk.start - layout.counted,   EndOf(chunk.start, chunk.size),     isUnknown};
 }
 
 /// Visits the chunks from `offset` on while `visit` answers true, up to one that reaches the end of the file
@@ -157,7 +163,7 @@ void WalkChunks(HeaderFile& file, const ChunkLayout& layout, uint64_t offset, Vi
             return;
         }
         Chunk chunk{ChunkName(header->Text(0, layout.idBytes)), offset + headerBytes, size - layout.counted};
-        if (!visit(chunk) || chunk.size > std::numeric_limits<uint64_t>::max() - chunk.start ||
+        if (!visit(chunk) || EndOf(chunk.start, chunk.size) == std::numeric_limits<uint64_t>::max() ||
             !file.Holds(chunk.start + chunk.size)) {
             return;
         }
@@ -220,7 +226,7 @@ std::optional<WaveFormat> ReadWaveFormat(HeaderFile& file, const Chunk& chunk, O
 struct WaveData {
     uint64_t start;  ///< of the sound
     uint64_t size;
-    UnknownSize field;
+    SizeField field;
 };
 
 /// Whether a streaming writer left the data size of a WAV-like file, in a field of `field.bytes`.
@@ -260,26 +266,34 @@ DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
             isFactUnknown =
                 factFrames && (bytes == 4 ? *factFrames == kAllOnes32 : *factFrames >= kUnmeasured);
         } else if (chunk.name == "data" && !data) {
-            data = WaveData{chunk.start, chunk.size, SizeField(layout, chunk)};
+            data = WaveData{chunk.start, chunk.size, ChunkSize(layout, chunk)};
             if (ds64 && chunk.size == kSizeInDs64) {
                 constexpr uint64_t kDataSizeAt = 8;
                 const std::optional<Fields> sizes = ReadFields(file, ds64->start, 16, layout.order);
                 data->size = sizes ? sizes->Number(kDataSizeAt, 8) : 0;
-                data->field = {ds64->start + kDataSizeAt, 8, false, chunk.start};
                 chunk.size = data->size;  // which the walk goes past
+                data->field = {ds64->start + kDataSizeAt,      8,    false, chunk.start,
+                               EndOf(chunk.start, chunk.size), false};
             }
         }
         return !(format && data && (format->IsFixedSize() || factFrames));
     });
     DeclaredSound sound;
     sound.isKnownContainer = true;
-    if (!format || !data) {
+    if (!data) {
         return sound;
     }
-    if (IsUnfilledDataSize(file, *data, *format)) {
-        // A writer that did not know the data's size did not know its count either.
-        sound.unknownSize = data->field;
-    } else if (format->IsFixedSize()) {
+    sound.size = data->field;
+    sound.headerEnd = data->start;
+    if (!format) {
+        return sound;
+    }
+    // A writer that did not know the data's size did not know its count either.
+    sound.size->isUnknown = IsUnfilledDataSize(file, *data, *format);
+    if (sound.size->isUnknown) {
+        return sound;
+    }
+    if (format->IsFixedSize()) {
         sound.frames = format->blockAlign > 0 ? ToFrames(data->size / format->blockAlign) : std::nullopt;
     } else if (factFrames && !isFactUnknown) {
         sound.frames = ToFrames(*factFrames);
@@ -290,21 +304,27 @@ DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
 DeclaredSound AiffSound(HeaderFile& file) {
     constexpr uint64_t kFirstChunk = 12;
     constexpr uint64_t kCommBytes = 18;
-    constexpr uint64_t kSsndFieldBytes = 8;  ///< the offset and block size before the sound
+    constexpr uint64_t kSsndFieldBytes = 8;  ///< the offset of the sound and a block size, before it
     bool hasComm = false;
     std::optional<Fields> comm;
     std::optional<Chunk> ssnd;
+    std::optional<Fields> ssndFields;
     WalkChunks(file, kAiffChunks, kFirstChunk, [&](const Chunk& chunk) {
         if (chunk.name == "COMM" && !hasComm) {
             hasComm = true;
             comm = chunk.size >= kCommBytes ? ReadFields(file, chunk.start, 8, Order::Big) : std::nullopt;
         } else if (chunk.name == "SSND" && !ssnd) {
             ssnd = chunk;
+            ssndFields = ReadFields(file, chunk.start, kSsndFieldBytes, Order::Big);
         }
         return !(hasComm && ssnd);
     });
     DeclaredSound sound;
     sound.isKnownContainer = true;
+    if (ssnd) {
+        sound.size = ChunkSize(kAiffChunks, *ssnd);
+        sound.headerEnd = ssnd->start + kSsndFieldBytes + (ssndFields ? ssndFields->Number(0, 4) : 0);
+    }
     if (!comm) {
         return sound;
     }
@@ -315,9 +335,9 @@ DeclaredSound AiffSound(HeaderFile& file) {
                            (frames == 0 && ssnd && file.HoldsSound(ssnd->start + ssnd->size));
     if (!isUnknown) {
         sound.frames = ToFrames(frames);
-    } else if (ssnd && ssnd->size == (kSsndFieldBytes + frames * frameBytes) % (kAllOnes32 + 1)) {
-        // The sound's size was reckoned from the same unknown count.
-        sound.unknownSize = SizeField(kAiffChunks, *ssnd);
+    } else if (ssnd) {
+        // Unknown too where the sound's size was reckoned from the same count.
+        sound.size->isUnknown = ssnd->size == (kSsndFieldBytes + frames * frameBytes) % (kAllOnes32 + 1);
     }
     return sound;
 }
@@ -341,16 +361,25 @@ constexpr std::array kAuEncodings = std::to_array<AuEncoding>({
 
 DeclaredSound AuSound(HeaderFile& file, Order order) {
     constexpr size_t kHeaderBytes = 24;
+    constexpr uint64_t kSizeAt = 8;
     DeclaredSound sound;
     sound.isKnownContainer = true;
     const std::optional<Fields> header = ReadFields(file, 0, kHeaderBytes, order);
-    const auto encoding = header ? std::ranges::find(kAuEncodings, header->Number(12, 4), &AuEncoding::code)
-                                 : kAuEncodings.end();
+    if (!header) {
+        return sound;
+    }
+    const uint64_t start = header->Number(4, 4);
+    const uint64_t size = header->Number(kSizeAt, 4);
+    // All ones is the format's own word for unknown. The library reads the size as a signed number.
+    constexpr auto kMostSigned = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    sound.size = {kSizeAt,           4, order == Order::Big, start, EndOf(start, size), size == kAllOnes32,
+                  size > kMostSigned};
+    sound.headerEnd = start;
+    const auto encoding = std::ranges::find(kAuEncodings, header->Number(12, 4), &AuEncoding::code);
     const uint64_t frameBytes =
         encoding != kAuEncodings.end() ? encoding->sampleBytes * header->Number(20, 4) : 0;
-    // All ones is the format's own word for unknown, which the sound-file library knows.
-    if (frameBytes > 0 && header->Number(8, 4) != kAllOnes32) {
-        sound.frames = ToFrames(header->Number(8, 4) / frameBytes);
+    if (frameBytes > 0 && !sound.size->isUnknown) {
+        sound.frames = ToFrames(size / frameBytes);
     }
     return sound;
 }
@@ -382,15 +411,16 @@ DeclaredSound CafSound(HeaderFile& file) {
     });
     DeclaredSound sound;
     sound.isKnownContainer = true;
-    if (data && data->size >= kUnmeasured) {
+    if (data) {
         // All ones, -1, is the format's own word for unknown.
-        sound.unknownSize = SizeField(kCafChunks, *data);
+        sound.size = ChunkSize(kCafChunks, *data, data->size >= kUnmeasured);
+        sound.headerEnd = data->start + kEditCountBytes;
     }
     if (validFrames) {
         sound.frames = ToFrames(*validFrames);
         return sound;
     }
-    if (!hasConstantPackets() || !data || data->size < kEditCountBytes || sound.unknownSize) {
+    if (!hasConstantPackets() || !data || data->size < kEditCountBytes || sound.size->isUnknown) {
         return sound;
     }
     const uint64_t packets = (data->size - kEditCountBytes) / desc->Number(16, 4);
@@ -430,7 +460,7 @@ DeclaredSound ReadSound(HeaderFile& file) {
 
 }  // namespace
 
-std::array<uint8_t, 8> DeclaredSound::UnknownSize::ToTheEnd(uint64_t length) const {
+std::array<uint8_t, 8> DeclaredSound::SizeField::ToTheEnd(uint64_t length) const {
     const uint64_t size = std::min(length - std::min(length, from), bytes == 4 ? kAllOnes32 : kUnmeasured);
     std::array<uint8_t, 8> field{};
     for (int i = 0; i < bytes; ++i) {
@@ -442,6 +472,6 @@ std::array<uint8_t, 8> DeclaredSound::UnknownSize::ToTheEnd(uint64_t length) con
 DeclaredSound ReadDeclaredSound(ByteInput& input) {
     HeaderFile file(input);
     DeclaredSound sound = ReadSound(file);
-    sound.readEnd = file.ReadEnd();
+    sound.headerEnd = std::max(sound.headerEnd, file.ReadEnd());
     return sound;
 }

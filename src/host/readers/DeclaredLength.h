@@ -11,12 +11,15 @@
 /// of at most a few thousand chunks. A pipe keeps what is read, for the decoder that comes after; the walk
 /// stops at the sound where it has what it needs, so that it does not wait for a pipe's sound.
 struct DeclaredSound {
-    /// The field that tells where the sound ends, which a streaming writer left unknown.
-    struct UnknownSize {
+    /// The field of the header that tells where the sound ends, by which the sound-file library ends it.
+    struct SizeField {
         uint64_t offset;  ///< of the field
         int bytes;        ///< 4 or 8
         bool bigEndian;
-        uint64_t from;  ///< the offset from which the size counts
+        uint64_t from;           ///< the offset from which the size counts
+        uint64_t end;            ///< of the sound, as the field tells it
+        bool isUnknown;          ///< a streaming writer left it so
+        bool isMisread = false;  ///< the library takes it for a size of less than nothing
 
         /// The field's bytes for a size that reaches the end of an input of `length` bytes, or as near as the
         /// field can say.
@@ -28,14 +31,13 @@ struct DeclaredSound {
     /// packet table, else its data size. Nothing for other containers, for a header that does not say, or
     /// for a length that a streaming writer left unknown.
     std::optional<int64_t> frames;
-    /// Where the size that the sound-file library ends the sound by was left unknown by its writer, which the
-    /// library, taking it at its word, would end too soon or refuse.
-    std::optional<UnknownSize> unknownSize;
+    /// Where the header tells it.
+    std::optional<SizeField> size;
     /// The container is one of those above, whose header comes before its sound, so that a decoder of a pipe
     /// can begin before the sound has come.
     bool isKnownContainer = false;
-    /// The end of the bytes that were read.
-    uint64_t readEnd = 0;
+    /// The end of what was read of the header, or the start of the sound where that lies further on.
+    uint64_t headerEnd = 0;
 };
 
 DeclaredSound ReadDeclaredSound(ByteInput& input);

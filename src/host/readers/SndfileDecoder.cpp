@@ -17,6 +17,10 @@ namespace {
 constexpr sf_count_t kLongViewBytes = sf_count_t{1} << 62;
 constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
 
+/// What a pipe reads on past what has been read, for a parser that looks past a short sound for what follows
+/// it: so little that waiting for it costs nothing.
+constexpr sf_count_t kNearBytes = sf_count_t{1} << 16;
+
 /// The library's decoders may lose their way in damage and find it again further on; a reading that fails
 /// this often in a row, per this many bytes of a file, has ended.
 constexpr int64_t kResyncBytes = 1024;
@@ -91,18 +95,22 @@ std::optional<uint64_t> PipeLength(ByteInput& input) {
     return std::nullopt;
 }
 
-/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim, with
-/// a size that a streaming writer left unknown read as one that reaches the end. A pipe whose end is unknown
-/// holds nothing past what has been read, so that a parser that looks past the sound for what follows it, and
-/// then comes back, sees what the walk of its header saw, without waiting for the sound.
+/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim. A
+/// size of the sound that a streaming writer left unknown, that the library would misread, or that reaches
+/// past the end of the input, reads as one that reaches the end, so that the library ends the sound where
+/// the input does. A pipe whose end is
+/// unknown holds nothing past its header and what has been read since, or little more, so that a parser that
+/// looks past the sound for what follows it, and then comes back, sees what the walk of the header saw,
+/// without waiting for the sound.
 class LibraryView {
 public:
     /// `whole` is the length of an input that is all there, a file's or a pipe's that has ended.
     LibraryView(ByteInput& input, const DeclaredSound& declared, std::optional<uint64_t> whole, bool isLong)
         : m_input(input),
           m_nLength(whole && !isLong ? static_cast<sf_count_t>(*whole) : kLongViewBytes),
-          m_nSeen(whole ? kLongViewBytes : static_cast<sf_count_t>(declared.readEnd)) {
-        if (const std::optional<DeclaredSound::UnknownSize> size = declared.unknownSize) {
+          m_nSeen(whole ? kLongViewBytes : static_cast<sf_count_t>(declared.headerEnd)) {
+        const std::optional<DeclaredSound::SizeField> size = declared.size;
+        if (size && (size->isUnknown || size->isMisread || (whole && size->end > *whole))) {
             m_nSizeAt = static_cast<sf_count_t>(size->offset);
             const std::array<uint8_t, 8> bytes = size->ToTheEnd(static_cast<uint64_t>(m_nLength));
             m_size.assign(bytes.begin(), bytes.begin() + size->bytes);
@@ -140,7 +148,9 @@ private:
 
     sf_count_t Read(std::span<uint8_t> bytes) {
         const size_t got =
-            m_nPosition <= m_nSeen ? m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes) : 0;
+            m_nPosition <= m_nSeen + kNearBytes
+                ? m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes, ByteInput::kMostLookAhead)
+                : 0;
         // Past the end, zeros: a parser that walks on until it meets a marker of 0 stops there.
         std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), 0);
         const sf_count_t end = m_nPosition + static_cast<sf_count_t>(got);
@@ -150,8 +160,8 @@ private:
                 bytes[static_cast<size_t>(at - m_nPosition)] = m_size[i];
             }
         }
+        m_nSeen = got > 0 ? std::max(m_nSeen, end) : m_nSeen;
         m_nPosition = end;
-        m_nSeen = std::max(m_nSeen, end);
         if (m_bOpened) {
             m_input.Release(static_cast<uint64_t>(m_nPosition));
         }
