@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "host/ContainerFiles.h"
 #include "host/HostProcess.h"
 #include "host/SoundFiles.h"
 #include "host/readers/DeclaredLength.h"
@@ -16,52 +17,6 @@ namespace {
 constexpr int64_t kFrames = 88'200;
 constexpr uint64_t kBytes = kFrames * 2 * 2;
 constexpr uint64_t kAllOnes = ~uint64_t{0};
-
-/// Changes the bytes of a file whose numbers are big-endian or not.
-using Edit = std::function<void(std::string& bytes, bool bigEndian)>;
-
-/// Sets the number of `size` bytes that starts `offset` bytes after the first `mark`.
-Edit Set(const std::string& mark, size_t offset, int size, uint64_t value) {
-    return [=](std::string& bytes, bool bigEndian) {
-        const size_t at = bytes.find(mark) + offset;
-        for (int i = 0; i < size; ++i) {
-            bytes.at(at + (bigEndian ? size - 1 - i : i)) = static_cast<char>(value >> (8 * i));
-        }
-    };
-}
-
-Edit Keep(size_t count) {
-    return [=](std::string& bytes, bool) { bytes.resize(count); };
-}
-
-Edit DropLast(size_t count) {
-    return [=](std::string& bytes, bool) { bytes.resize(bytes.size() - count); };
-}
-
-Edit Rename(const std::string& from, const std::string& to) {
-    return [=](std::string& bytes, bool) { bytes.replace(bytes.find(from), from.size(), to); };
-}
-
-/// `count` little-endian chunks of `size` zeros, padded to even, before the first `mark`.
-Edit InsertChunks(const std::string& mark, int count, uint32_t size) {
-    return [=](std::string& bytes, bool) {
-        std::string chunk = "JUNK    " + std::string(size + size % 2, '\0');
-        Set("JUNK", 4, 4, size)(chunk, false);
-        std::string chunks;
-        for (int i = 0; i < count; ++i) {
-            chunks += chunk;
-        }
-        bytes.insert(bytes.find(mark), chunks);
-    };
-}
-
-bool IsBigEndian(int format) {
-    const int container = format & SF_FORMAT_TYPEMASK;
-    const int endian = format & SF_FORMAT_ENDMASK;
-    return endian == SF_ENDIAN_BIG ||
-           (endian != SF_ENDIAN_LITTLE &&
-            (container == SF_FORMAT_AIFF || container == SF_FORMAT_AU || container == SF_FORMAT_CAF));
-}
 
 struct Case {
     std::string what;
@@ -76,6 +31,10 @@ constexpr int kRf64 = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
 constexpr int kAiff = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
 constexpr int kAu = SF_FORMAT_AU | SF_FORMAT_PCM_16;
 constexpr int kCaf = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+
+std::optional<int64_t> DeclaredFrames(ByteInput& input) {
+    return ReadDeclaredSound(input).frames;
+}
 
 std::optional<int64_t> DeclaredFrames(const std::filesystem::path& path) {
     ByteInput input(path);
@@ -136,10 +95,30 @@ TEST(DeclaredLength, EachContainerDeclaresWhatItsOwnHeaderSays) {
         {"CAF of ALAC that lacks its end", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, {DropLast(1000)}, kFrames},
 
         {"streamed WAV, all ones", kWav, {Set("data", 4, 4, 0xFFFF'FFFF)}, none},
-        {"streamed WAV, near the top of 32 bits", kWav, {Set("data", 4, 4, 0xFFFF'F000)}, none},
         {"streamed WAV, at the top of 31 bits", kWav, {Set("data", 4, 4, 0x7FFF'FFFF)}, none},
-        {"streamed WAV, just under the top of 31 bits", kWav, {Set("data", 4, 4, 0x7F00'0000)}, none},
         {"streamed WAV, 0", kWav, {Set("data", 4, 4, 0)}, none},
+        {"empty WAV before a chunk",
+         kWav,
+         {Set("data", 4, 4, 0), Keep(44), Append(std::string("LIST\4\0\0\0INFO", 12))},
+         0},
+        {"WAV whose data size is near the top of 32 bits, which no writer leaves",
+         kWav,
+         {Set("data", 4, 4, 0xFFFF'F000)},
+         0xFFFF'F000 / 4},
+        {"WAV whose data size is near the top of 31 bits, but no whole number of its blocks",
+         kWav,
+         {Set("data", 4, 4, 0x7FFF'EFFE)},
+         0x7FFF'EFFE / 4},
+        {"streamed RF64, 0", kRf64, {Set("ds64", 16, 8, 0)}, none},
+        {"streamed W64, 0", kW64, {Set("data", 16, 8, 24)}, none},
+        {"streamed AIFF, 0",
+         kAiff,
+         {Set("FORM", 4, 4, 0), Set("COMM", 10, 4, 0), Set("SSND", 4, 4, 8)},
+         none},
+        {"AIFF whose frame count is near the top of 31 bits",
+         kAiff,
+         {Set("COMM", 10, 4, 0x1FBF'FFFF)},
+         0x1FBF'FFFF},
         {"streamed compressed WAV",
          SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM,
          {Set("fact", 8, 4, 0xFFFF'FFFF)},
@@ -155,6 +134,14 @@ TEST(DeclaredLength, EachContainerDeclaresWhatItsOwnHeaderSays) {
 
         {"WAV whose header is cut", kWav, {Keep(30)}, none},
         {"WAV whose block align is 0", kWav, {Set("fmt ", 20, 2, 0)}, none},
+        {"WAV whose block align is the largest", kWav, {Set("fmt ", 20, 2, 0xFFFF)}, kBytes / 0xFFFF},
+        {"W64 whose data size is near 2^64", kW64, {Set("data", 16, 8, kAllOnes - 7)}, none},
+        {"AU whose channels are all ones", kAu, {Set(".snd", 20, 4, 0xFFFF'FFFF)}, 0},
+        {"CAF whose packets are the longest", kCaf, {Set("desc", 32, 4, 0xFFFF'FFFF)}, kFrames * 0xFFFF'FFFF},
+        {"CAF of the longest packets that claims the most",
+         kCaf,
+         {Set("desc", 32, 4, 0xFFFF'FFFF), Set("data", 4, 8, kAllOnes >> 2)},
+         none},
         {"WAV with a chunk past the end before its data",
          SF_FORMAT_WAV | SF_FORMAT_FLOAT,
          {Set("PEAK", 4, 4, 0xFFFF'FFF0)},
@@ -208,4 +195,45 @@ TEST(DeclaredLength, APipeDeclaresWhatTheFileDeclaresAndKeepsWhatWasRead) {
     std::string again(wav.size() + 1, '\0');
     const size_t got = pipe.ReadAt(0, std::span(reinterpret_cast<uint8_t*>(again.data()), again.size()));
     EXPECT_EQ(again.substr(0, got), wav) << "what was read is still there for the decoder";
+}
+
+// So that the reader of a pipe can begin before the sound has come, and does not read past it what the
+// library would read of a file.
+TEST(DeclaredLength, TheWalkStopsBeforeTheSoundWhereItHasAllItNeeds) {
+    struct Container {
+        int format;
+        int sampleBytes;
+        std::string trailer;  ///< the chunk after the sound that holds the title, where the container has one
+    };
+    const std::vector<Container> containers = {
+        {kWav, 2, "LIST"},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4, "LIST"},
+        {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 3, "LIST"},
+        {kWav | SF_ENDIAN_BIG, 2, "LIST"},
+        {kRf64, 2, "LIST"},
+        {kW64, 2, ""},
+        {kAiff, 2, "NAME"},
+        {SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 4, "NAME"},
+        {kAu, 2, ""},
+        {kCaf, 2, "info"},
+        {SF_FORMAT_CAF | SF_FORMAT_FLOAT, 4, "info"},
+    };
+    const TempFolder folder;
+    Sound sound = NoiseSound(2, kFrames);
+    for (const auto& [format, sampleBytes, trailer] : containers) {
+        SCOPED_TRACE(testing::Message() << std::hex << format);
+        sound.format = format;
+        if (trailer.empty()) {
+            WriteSound(folder / "x", sound);
+        } else {
+            WriteTitledSound(folder / "x", sound, "a title");
+        }
+        const std::string bytes = ReadBytes(folder / "x");
+        const size_t soundEnd = trailer.empty() ? bytes.size() : bytes.rfind(trailer);
+        const size_t soundStart = soundEnd - kFrames * 2 * sampleBytes;
+        ByteInput input(folder / "x");
+        const DeclaredSound declared = ReadDeclaredSound(input);
+        EXPECT_EQ(declared.frames, kFrames);
+        EXPECT_EQ(declared.headerEnd, soundStart);
+    }
 }

@@ -21,3 +21,6 @@ struct Reading {
 Reading ReadFile(const std::filesystem::path& path);
 /// The same, from a pipe that another thread writes `bytes` to, under the name `name`.
 Reading ReadPipe(const std::string& bytes, const std::string& name);
+/// The same, from a pipe that holds only the first `head` bytes until the reader has opened. `waited` tells
+/// whether the reader waited for the rest to open, which comes after half a minute.
+Reading ReadPipe(const std::string& bytes, const std::string& name, size_t head, bool& waited);

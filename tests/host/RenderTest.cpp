@@ -12,6 +12,7 @@
 #include "host/HostProcess.h"
 #include "host/SavedChunk.h"
 #include "host/SoundFiles.h"
+#include "host/Tools.h"
 #include "support/Eventually.h"
 #include "support/Signals.h"
 
@@ -636,6 +637,12 @@ TEST_F(HostRender, AStreamedWavWithoutItsLengthIsReadToItsEnd) {
     bytes.replace(bytes.find("data") + 4, 4, 4, '\xFF');
     WriteBytes(folder / "in.wav", bytes);
     EXPECT_EQ(Render({"in.wav", "out.wav"}).channels[0].size(), 20'000u);
+}
+
+// As `sox IN -t aiff - > OUT.aiff` leaves it, with a frame count that sox makes up for a pipe.
+TEST_F(HostRender, AFileThatAStreamingWriterLeftIsRenderedWholeWithoutALine) {
+    WriteBytes(folder / "streamed.aiff", RunTool(folder.Path(), {"sox", "in.wav", "-t", "aiff", "-"}));
+    EXPECT_EQ(Render({"streamed.aiff", "out.wav"}).channels[0].size(), 20'000u);
 }
 
 TEST_F(HostRender, ATerminalSeesTheProgressWhichIsGoneAtTheEnd) {

@@ -18,6 +18,20 @@ constexpr size_t kMostFieldBytes = 40;
 /// the largest signed number, and no file is 4 EiB long.
 constexpr uint64_t kUnmeasured = uint64_t{1} << 62;
 
+// What the usual writers leave in a 32-bit size or count that they cannot go back to fill in, as each of them
+// wrote it to a pipe. A real size of one of these takes a file of 2 or 4 GiB, and only such a file that is
+// cut short goes without its line.
+/// All ones, -1: AU's own word for unknown, and the same in the other formats' fields.
+constexpr uint64_t kAllOnes32 = 0xFFFF'FFFF;
+/// `lame --decode` and `opusdec` leave this as a WAV file's data size, and `oggdec` the size that puts the
+/// file's end here.
+constexpr uint64_t kTopOf31Bits = 0x7FFF'FFFF;
+/// `sox` leaves the whole blocks that fit in this as a WAV file's data size, and counts its frames by them;
+constexpr uint64_t kSoxWaveRoom = 0x7FFF'F000;
+/// and the whole frames that fit in this as an AIFF file's frame count.
+constexpr uint64_t kSoxAiffRoom = 0x7F00'0000;
+// `flac -d` and `mpg123 -w` leave 0, before the sound.
+
 /// W64 names its chunks by GUIDs: four letters, then these.
 constexpr std::string_view kW64Suffix = "\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"sv;
 constexpr std::string_view kW64Riff = "riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00"sv;
@@ -25,44 +39,42 @@ constexpr std::string_view kW64Wave = "wave\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\
 
 enum class Order { Little, Big };
 
-/// A program that streams cannot know the length, and writes a size at the top of the 31- or 32-bit range,
-/// or 0 before the sound that follows.
-bool MeansUnknownSize(uint64_t size, bool soundFollows) {
-    constexpr uint64_t kTop = uint64_t{1} << 31;
-    constexpr uint64_t kMargin = uint64_t{1} << 24;
-    return size == 0 ? soundFollows : size <= 2 * kTop && (size + kMargin) % kTop <= kMargin;
-}
-
-/// `value` from a field of `bits`, unless a streaming writer left it unknown.
-std::optional<uint64_t> Known(uint64_t value, int bits, bool soundFollows) {
-    const bool isUnknown = bits == 32 ? MeansUnknownSize(value, soundFollows) : value >= kUnmeasured;
-    return isUnknown ? std::nullopt : std::optional(value);
-}
-
-std::optional<int64_t> ToFrames(uint64_t frames) {
-    return frames < kUnmeasured ? std::optional(static_cast<int64_t>(frames)) : std::nullopt;
-}
+using SizeField = DeclaredSound::SizeField;
 
 /// The input, read at any offset that it holds. A chunk is passed over by reading on, so a pipe may read far
-/// ahead; the sound's chunk itself is not, since the walk ends there.
+/// ahead; the walks end at the sound's chunk where they have what they need.
 class HeaderFile {
 public:
     explicit HeaderFile(ByteInput& input) : m_input(input) {}
 
     /// Whether the input holds a byte at `offset`.
-    bool Holds(uint64_t offset) const {
-        std::array<uint8_t, 1> byte{};
-        return m_input.ReadAt(offset, byte, ByteInput::kMostLookAhead) == 1;
+    bool Holds(uint64_t offset) {
+        std::array<char, 1> byte{};
+        return Read(offset, byte);
     }
 
     /// Fills `bytes` from `offset` on; false where the input ends first.
-    bool Read(uint64_t offset, std::span<char> bytes) const {
+    bool Read(uint64_t offset, std::span<char> bytes) {
         const std::span raw(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-        return m_input.ReadAt(offset, raw, ByteInput::kMostLookAhead) == bytes.size();
+        const size_t got = m_input.ReadAt(offset, raw, ByteInput::kMostLookAhead);
+        m_nReadEnd = got > 0 ? std::max(m_nReadEnd, offset + got) : m_nReadEnd;
+        return got == bytes.size();
     }
+
+    /// Whether what lies at `offset` is more than the name of a chunk: the first bytes of sound after a size
+    /// that a streaming writer left at 0.
+    bool HoldsSound(uint64_t offset) {
+        std::array<char, 4> name{};
+        const bool isName =
+            Read(offset, name) && std::ranges::all_of(name, [](char c) { return c >= ' ' && c <= '~'; });
+        return !isName && Holds(offset);
+    }
+
+    uint64_t ReadEnd() const { return m_nReadEnd; }
 
 private:
     ByteInput& m_input;
+    uint64_t m_nReadEnd = 0;
 };
 
 /// A few bytes of a header, and the order of the bytes in its numbers. Past what was read, they are zeros.
@@ -70,7 +82,7 @@ class Fields {
 public:
     explicit Fields(Order order) : m_order(order) {}
 
-    bool Read(const HeaderFile& file, uint64_t offset, size_t count) {
+    bool Read(HeaderFile& file, uint64_t offset, size_t count) {
         return file.Read(offset, std::span(m_bytes).first(std::min(count, m_bytes.size())));
     }
     uint64_t Number(size_t offset, size_t size) const {
@@ -90,7 +102,7 @@ private:
     Order m_order;
 };
 
-std::optional<Fields> ReadFields(const HeaderFile& file, uint64_t offset, size_t count, Order order) {
+std::optional<Fields> ReadFields(HeaderFile& file, uint64_t offset, size_t count, Order order) {
     Fields fields(order);
     return fields.Read(file, offset, count) ? std::optional(fields) : std::nullopt;
 }
@@ -122,11 +134,24 @@ std::string_view ChunkName(std::string_view id) {
     return id.substr(4) == kW64Suffix ? id.substr(0, 4) : ""sv;
 }
 
+/// Where a chunk that reaches `size` bytes past `start` ends, or the top of 64 bits.
+uint64_t EndOf(uint64_t start, uint64_t size) {
+    return size > std::numeric_limits<uint64_t>::max() - start ? std::numeric_limits<uint64_t>::max()
+                                                               : start + size;
+}
+
+/// The size field of a chunk's header, which counts from the start of its contents, less what it counts of
+/// its own header.
+SizeField ChunkSize(const ChunkLayout& layout, const Chunk& chunk, bool isUnknown = false) {
+    return {chunk.start - layout.sizeBytes, static_cast<int>(layout.sizeBytes), layout.order == Order::Big,
+            chunk.start - layout.counted,   EndOf(chunk.start, chunk.size),     isUnknown};
+}
+
 /// Visits the chunks from `offset` on while `visit` answers true, up to one that reaches the end of the file
 /// or past it. Only forward, so that no sizes can make it go round. `visit` may set the size that is
 /// skipped.
 template <typename Visit>
-void WalkChunks(const HeaderFile& file, const ChunkLayout& layout, uint64_t offset, Visit visit) {
+void WalkChunks(HeaderFile& file, const ChunkLayout& layout, uint64_t offset, Visit visit) {
     const size_t headerBytes = layout.idBytes + layout.sizeBytes;
     for (int i = 0; i < kMostChunks; ++i) {
         const std::optional<Fields> header = ReadFields(file, offset, headerBytes, layout.order);
@@ -138,7 +163,7 @@ void WalkChunks(const HeaderFile& file, const ChunkLayout& layout, uint64_t offs
             return;
         }
         Chunk chunk{ChunkName(header->Text(0, layout.idBytes)), offset + headerBytes, size - layout.counted};
-        if (!visit(chunk) || chunk.size > std::numeric_limits<uint64_t>::max() - chunk.start ||
+        if (!visit(chunk) || EndOf(chunk.start, chunk.size) == std::numeric_limits<uint64_t>::max() ||
             !file.Holds(chunk.start + chunk.size)) {
             return;
         }
@@ -146,17 +171,8 @@ void WalkChunks(const HeaderFile& file, const ChunkLayout& layout, uint64_t offs
     }
 }
 
-/// The sound's size, or a count of its frames, as a WAV-like header holds it.
-struct Declared {
-    uint64_t value;
-    int bits;
-    bool soundFollows = false;
-};
-
-std::optional<int64_t> FromKnown(const std::optional<Declared>& declared, uint64_t divisor) {
-    const std::optional<uint64_t> value =
-        declared ? Known(declared->value, declared->bits, declared->soundFollows) : std::nullopt;
-    return value && divisor > 0 ? ToFrames(*value / divisor) : std::nullopt;
+std::optional<int64_t> ToFrames(uint64_t frames) {
+    return frames < kUnmeasured ? std::optional(static_cast<int64_t>(frames)) : std::nullopt;
 }
 
 struct WaveForm {
@@ -185,7 +201,7 @@ struct WaveFormat {
     bool IsFixedSize() const { return std::ranges::count(kFixedSizeTags, tag) > 0; }
 };
 
-std::optional<WaveFormat> ReadWaveFormat(const HeaderFile& file, const Chunk& chunk, Order order) {
+std::optional<WaveFormat> ReadWaveFormat(HeaderFile& file, const Chunk& chunk, Order order) {
     constexpr size_t kPlainBytes = 16;
     constexpr size_t kExtensibleBytes = 40;
     const std::optional<Fields> fields =
@@ -206,21 +222,39 @@ std::optional<WaveFormat> ReadWaveFormat(const HeaderFile& file, const Chunk& ch
     return format;
 }
 
-std::optional<int64_t> WaveFrames(const HeaderFile& file, const WaveForm& form) {
+/// The sound's chunk as a WAV-like header tells it.
+struct WaveData {
+    uint64_t start;  ///< of the sound
+    uint64_t size;
+    SizeField field;
+};
+
+/// Whether a streaming writer left the data size of a WAV-like file, in a field of `field.bytes`.
+bool IsUnfilledDataSize(HeaderFile& file, const WaveData& data, const WaveFormat& format) {
+    if (data.size == 0) {
+        return file.HoldsSound(data.start);
+    }
+    if (data.field.bytes == 8) {
+        return data.size >= kUnmeasured;
+    }
+    const uint64_t soxSize = format.blockAlign > 0 ? kSoxWaveRoom / format.blockAlign * format.blockAlign : 0;
+    return data.size == kAllOnes32 || data.size == kTopOf31Bits || data.start + data.size == kTopOf31Bits ||
+           data.size == soxSize;
+}
+
+DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
     const ChunkLayout& layout = form.chunks;
-    const int bits = static_cast<int>(8 * layout.sizeBytes);
-    std::optional<uint64_t> ds64Size;
+    std::optional<Chunk> ds64;
     std::optional<WaveFormat> format;
-    std::optional<Declared> data;
-    std::optional<Declared> factFrames;
+    std::optional<WaveData> data;
+    std::optional<uint64_t> factFrames;
+    bool isFactUnknown = false;
     const uint64_t firstChunk = form.magic.size() + layout.sizeBytes + form.kind.size();
     WalkChunks(file, layout, firstChunk, [&](Chunk& chunk) {
         if (chunk.name == "ds64" && form.hasDs64) {
             constexpr size_t kDs64Bytes = 24;
-            const std::optional<Fields> fields = chunk.size >= kDs64Bytes
-                                                     ? ReadFields(file, chunk.start, kDs64Bytes, layout.order)
-                                                     : std::nullopt;
-            ds64Size = fields ? std::optional(fields->Number(8, 8)) : std::nullopt;
+            ds64 = chunk.size >= kDs64Bytes && file.Holds(chunk.start + kDs64Bytes - 1) ? std::optional(chunk)
+                                                                                        : std::nullopt;
         } else if (chunk.name == "fmt " && !format) {
             format = ReadWaveFormat(file, chunk, layout.order);
         } else if (chunk.name == "fact" && !factFrames) {
@@ -228,38 +262,84 @@ std::optional<int64_t> WaveFrames(const HeaderFile& file, const WaveForm& form) 
             const size_t bytes = std::min<uint64_t>(chunk.size, layout.sizeBytes);
             const std::optional<Fields> fields =
                 bytes >= 4 ? ReadFields(file, chunk.start, bytes, layout.order) : std::nullopt;
-            factFrames = fields
-                             ? std::optional(Declared{fields->Number(0, bytes), static_cast<int>(8 * bytes)})
-                             : std::nullopt;
+            factFrames = fields ? std::optional(fields->Number(0, bytes)) : std::nullopt;
+            isFactUnknown =
+                factFrames && (bytes == 4 ? *factFrames == kAllOnes32 : *factFrames >= kUnmeasured);
         } else if (chunk.name == "data" && !data) {
-            const bool isInDs64 = ds64Size && chunk.size == kSizeInDs64;
-            chunk.size = isInDs64 ? *ds64Size : chunk.size;  // which the walk goes past
-            data = Declared{chunk.size, isInDs64 ? 64 : bits, file.Holds(chunk.start)};
+            data = WaveData{chunk.start, chunk.size, ChunkSize(layout, chunk)};
+            if (ds64 && chunk.size == kSizeInDs64) {
+                constexpr uint64_t kDataSizeAt = 8;
+                const std::optional<Fields> sizes = ReadFields(file, ds64->start, 16, layout.order);
+                data->size = sizes ? sizes->Number(kDataSizeAt, 8) : 0;
+                chunk.size = data->size;  // which the walk goes past
+                data->field = {ds64->start + kDataSizeAt,      8,    false, chunk.start,
+                               EndOf(chunk.start, chunk.size), false};
+            }
         }
         return !(format && data && (format->IsFixedSize() || factFrames));
     });
-    if (!format) {
-        return std::nullopt;
+    DeclaredSound sound;
+    sound.isKnownContainer = true;
+    if (!data) {
+        return sound;
     }
-    return format->IsFixedSize() ? FromKnown(data, format->blockAlign) : FromKnown(factFrames, 1);
+    sound.size = data->field;
+    sound.headerEnd = data->start;
+    if (!format) {
+        return sound;
+    }
+    // A writer that did not know the data's size did not know its count either.
+    sound.size->isUnknown = IsUnfilledDataSize(file, *data, *format);
+    if (sound.size->isUnknown) {
+        return sound;
+    }
+    if (format->IsFixedSize()) {
+        sound.frames = format->blockAlign > 0 ? ToFrames(data->size / format->blockAlign) : std::nullopt;
+    } else if (factFrames && !isFactUnknown) {
+        sound.frames = ToFrames(*factFrames);
+    }
+    return sound;
 }
 
-std::optional<int64_t> AiffFrames(const HeaderFile& file) {
+DeclaredSound AiffSound(HeaderFile& file) {
     constexpr uint64_t kFirstChunk = 12;
     constexpr uint64_t kCommBytes = 18;
-    std::optional<int64_t> frames;
+    constexpr uint64_t kSsndFieldBytes = 8;  ///< the offset of the sound and a block size, before it
+    bool hasComm = false;
+    std::optional<Fields> comm;
+    std::optional<Chunk> ssnd;
+    std::optional<Fields> ssndFields;
     WalkChunks(file, kAiffChunks, kFirstChunk, [&](const Chunk& chunk) {
-        if (chunk.name != "COMM") {
-            return true;
+        if (chunk.name == "COMM" && !hasComm) {
+            hasComm = true;
+            comm = chunk.size >= kCommBytes ? ReadFields(file, chunk.start, 8, Order::Big) : std::nullopt;
+        } else if (chunk.name == "SSND" && !ssnd) {
+            ssnd = chunk;
+            ssndFields = ReadFields(file, chunk.start, kSsndFieldBytes, Order::Big);
         }
-        const std::optional<Fields> comm =
-            chunk.size >= kCommBytes ? ReadFields(file, chunk.start, 6, Order::Big) : std::nullopt;
-        if (comm) {
-            frames = FromKnown(Declared{comm->Number(2, 4), 32}, 1);
-        }
-        return false;
+        return !(hasComm && ssnd);
     });
-    return frames;
+    DeclaredSound sound;
+    sound.isKnownContainer = true;
+    if (ssnd) {
+        sound.size = ChunkSize(kAiffChunks, *ssnd);
+        sound.headerEnd = ssnd->start + kSsndFieldBytes + (ssndFields ? ssndFields->Number(0, 4) : 0);
+    }
+    if (!comm) {
+        return sound;
+    }
+    const uint64_t channels = comm->Number(0, 2);
+    const uint64_t frames = comm->Number(2, 4);
+    const uint64_t frameBytes = channels * ((comm->Number(6, 2) + 7) / 8);
+    const bool isUnknown = frames == kAllOnes32 || (frameBytes > 0 && frames == kSoxAiffRoom / frameBytes) ||
+                           (frames == 0 && ssnd && file.HoldsSound(ssnd->start + ssnd->size));
+    if (!isUnknown) {
+        sound.frames = ToFrames(frames);
+    } else if (ssnd) {
+        // Unknown too where the sound's size was reckoned from the same count.
+        sound.size->isUnknown = ssnd->size == (kSsndFieldBytes + frames * frameBytes) % (kAllOnes32 + 1);
+    }
+    return sound;
 }
 
 struct AuEncoding {
@@ -279,29 +359,44 @@ constexpr std::array kAuEncodings = std::to_array<AuEncoding>({
     {27, 1},  // A-law
 });
 
-std::optional<int64_t> AuFrames(const HeaderFile& file, Order order) {
+DeclaredSound AuSound(HeaderFile& file, Order order) {
     constexpr size_t kHeaderBytes = 24;
+    constexpr uint64_t kSizeAt = 8;
+    DeclaredSound sound;
+    sound.isKnownContainer = true;
     const std::optional<Fields> header = ReadFields(file, 0, kHeaderBytes, order);
     if (!header) {
-        return std::nullopt;
+        return sound;
     }
+    const uint64_t start = header->Number(4, 4);
+    const uint64_t size = header->Number(kSizeAt, 4);
+    // All ones is the format's own word for unknown. The library reads the size as a signed number.
+    constexpr auto kMostSigned = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    sound.size = {kSizeAt,           4, order == Order::Big, start, EndOf(start, size), size == kAllOnes32,
+                  size > kMostSigned};
+    sound.headerEnd = start;
     const auto encoding = std::ranges::find(kAuEncodings, header->Number(12, 4), &AuEncoding::code);
-    if (encoding == kAuEncodings.end()) {
-        return std::nullopt;
+    const uint64_t frameBytes =
+        encoding != kAuEncodings.end() ? encoding->sampleBytes * header->Number(20, 4) : 0;
+    if (frameBytes > 0 && !sound.size->isUnknown) {
+        sound.frames = ToFrames(size / frameBytes);
     }
-    // A size of all ones is the format's own word for unknown.
-    const Declared size{header->Number(8, 4), 32, file.Holds(header->Number(4, 4))};
-    return FromKnown(size, encoding->sampleBytes * header->Number(20, 4));
+    return sound;
 }
 
-std::optional<int64_t> CafFrames(const HeaderFile& file) {
+DeclaredSound CafSound(HeaderFile& file) {
     constexpr uint64_t kFirstChunk = 8;
     constexpr size_t kDescBytes = 32;
     constexpr size_t kPaktBytes = 16;
     constexpr uint64_t kEditCountBytes = 4;  ///< before the packets of the data chunk
     std::optional<Fields> desc;
-    std::optional<uint64_t> dataSize;  // all ones, which is -1, until the writer knows
+    std::optional<Chunk> data;
     std::optional<uint64_t> validFrames;
+    // Packets of one size are counted by the data's size; others only by a packet table, which may follow the
+    // data.
+    const auto hasConstantPackets = [&] {
+        return desc && desc->Number(16, 4) > 0 && desc->Number(20, 4) > 0;
+    };
     WalkChunks(file, kCafChunks, kFirstChunk, [&](const Chunk& chunk) {
         if (chunk.name == "desc" && chunk.size >= kDescBytes) {
             desc = ReadFields(file, chunk.start, kDescBytes, Order::Big);
@@ -309,49 +404,74 @@ std::optional<int64_t> CafFrames(const HeaderFile& file) {
             if (const std::optional<Fields> pakt = ReadFields(file, chunk.start, kPaktBytes, Order::Big)) {
                 validFrames = pakt->Number(8, 8);
             }
-        } else if (chunk.name == "data" && !dataSize) {
-            dataSize = chunk.size;
+        } else if (chunk.name == "data" && !data) {
+            data = chunk;
         }
-        return !validFrames;
+        return !validFrames && !(data && hasConstantPackets());
     });
+    DeclaredSound sound;
+    sound.isKnownContainer = true;
+    if (data) {
+        // All ones, -1, is the format's own word for unknown.
+        sound.size = ChunkSize(kCafChunks, *data, data->size >= kUnmeasured);
+        sound.headerEnd = data->start + kEditCountBytes;
+    }
     if (validFrames) {
-        return ToFrames(*validFrames);
+        sound.frames = ToFrames(*validFrames);
+        return sound;
     }
-    if (!desc || !dataSize || *dataSize < kEditCountBytes || *dataSize >= kUnmeasured) {
-        return std::nullopt;
+    if (!hasConstantPackets() || !data || data->size < kEditCountBytes || sound.size->isUnknown) {
+        return sound;
     }
-    const uint64_t packetBytes = desc->Number(16, 4);
+    const uint64_t packets = (data->size - kEditCountBytes) / desc->Number(16, 4);
     const uint64_t packetFrames = desc->Number(20, 4);
-    if (packetBytes == 0 || packetFrames == 0) {
-        return std::nullopt;  // packets of different sizes, told only by a packet table
-    }
-    const uint64_t packets = (*dataSize - kEditCountBytes) / packetBytes;
-    return packets < kUnmeasured / packetFrames ? ToFrames(packets * packetFrames) : std::nullopt;
+    sound.frames = packets < kUnmeasured / packetFrames ? ToFrames(packets * packetFrames) : std::nullopt;
+    return sound;
 }
 
-}  // namespace
-
-std::optional<int64_t> DeclaredFrames(ByteInput& input) {
-    const HeaderFile file(input);
-    // A start shorter than the most that is read is as good as one padded with zeros.
+DeclaredSound ReadSound(HeaderFile& file) {
+    // A start shorter than what is read is as good as one padded with zeros. No more is read than names the
+    // container, since an AU file's sound may follow after 24 bytes.
+    constexpr size_t kNameBytes = 12;
     Fields start(Order::Little);
-    start.Read(file, 0, kMostFieldBytes);
+    start.Read(file, 0, kNameBytes);
+    if (start.Text(0, 4) == kW64Riff.substr(0, 4)) {
+        start.Read(file, 0, kW64Riff.size() + kW64Chunks.sizeBytes + kW64Wave.size());
+    }
     for (const WaveForm& form : kWaveForms) {
         if (start.Text(0, form.magic.size()) == form.magic &&
             start.Text(form.magic.size() + form.chunks.sizeBytes, form.kind.size()) == form.kind) {
-            return WaveFrames(file, form);
+            return WaveSound(file, form);
         }
     }
     const std::string_view magic = start.Text(0, 4);
     const std::string_view kind = start.Text(8, 4);
     if (magic == "FORM" && (kind == "AIFF" || kind == "AIFC")) {
-        return AiffFrames(file);
+        return AiffSound(file);
     }
     if (magic == ".snd" || magic == "dns.") {
-        return AuFrames(file, magic == ".snd" ? Order::Big : Order::Little);
+        return AuSound(file, magic == ".snd" ? Order::Big : Order::Little);
     }
     if (magic == "caff") {
-        return CafFrames(file);
+        return CafSound(file);
     }
-    return std::nullopt;
+    return {};
+}
+
+}  // namespace
+
+std::array<uint8_t, 8> DeclaredSound::SizeField::ToTheEnd(uint64_t length) const {
+    const uint64_t size = std::min(length - std::min(length, from), bytes == 4 ? kAllOnes32 : kUnmeasured);
+    std::array<uint8_t, 8> field{};
+    for (int i = 0; i < bytes; ++i) {
+        field.at(static_cast<size_t>(bigEndian ? bytes - 1 - i : i)) = static_cast<uint8_t>(size >> (8 * i));
+    }
+    return field;
+}
+
+DeclaredSound ReadDeclaredSound(ByteInput& input) {
+    HeaderFile file(input);
+    DeclaredSound sound = ReadSound(file);
+    sound.headerEnd = std::max(sound.headerEnd, file.ReadEnd());
+    return sound;
 }

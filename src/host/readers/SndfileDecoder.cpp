@@ -4,16 +4,22 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "host/readers/DeclaredLength.h"
 
 namespace {
 
-/// The length of a pipe as the library sees it, or of a file whose chunks claim more than it holds, and the
-/// most frames that a header can truly claim: a claim beyond that was reckoned from the length.
+/// The length of a pipe as the library sees it while its end is unknown, or of a file whose chunks claim more
+/// than it holds, and the most frames that a header can truly claim: a claim beyond that was reckoned from
+/// the length.
 constexpr sf_count_t kLongViewBytes = sf_count_t{1} << 62;
 constexpr sf_count_t kMostClaimedFrames = sf_count_t{1} << 40;
+
+/// What a pipe reads on past what has been read, for a parser that looks past a short sound for what follows
+/// it: so little that waiting for it costs nothing.
+constexpr sf_count_t kNearBytes = sf_count_t{1} << 16;
 
 /// The library's decoders may lose their way in damage and find it again further on; a reading that fails
 /// this often in a row, per this many bytes of a file, has ended.
@@ -27,23 +33,45 @@ constexpr float kShortScale = 0x1p-15f;
 constexpr std::array kPlainContainers = {SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_W64,
                                          SF_FORMAT_RF64, SF_FORMAT_CAF,   SF_FORMAT_AU};
 
-struct SampleSize {
+/// The room that the samples of an encoding take, where the library counts them by the size of the sound:
+/// `bytes` each where every sample takes the same, else at least `bytes` for every `samples`.
+struct SampleRoom {
     int encoding;
-    int bytes;
+    int64_t samples;
+    int64_t bytes;
+
+    bool IsFixed() const { return samples == 1; }
 };
 
-/// The encodings in which every sample takes the same room, which bounds the frames of a file by its size.
-constexpr auto kFixedSampleSizes = std::to_array<SampleSize>({
-    {SF_FORMAT_PCM_S8, 1},
-    {SF_FORMAT_PCM_U8, 1},
-    {SF_FORMAT_PCM_16, 2},
-    {SF_FORMAT_PCM_24, 3},
-    {SF_FORMAT_PCM_32, 4},
-    {SF_FORMAT_FLOAT, 4},
-    {SF_FORMAT_DOUBLE, 8},
-    {SF_FORMAT_ULAW, 1},
-    {SF_FORMAT_ALAW, 1},
+constexpr auto kSampleRooms = std::to_array<SampleRoom>({
+    {SF_FORMAT_PCM_S8, 1, 1},
+    {SF_FORMAT_PCM_U8, 1, 1},
+    {SF_FORMAT_PCM_16, 1, 2},
+    {SF_FORMAT_PCM_24, 1, 3},
+    {SF_FORMAT_PCM_32, 1, 4},
+    {SF_FORMAT_FLOAT, 1, 4},
+    {SF_FORMAT_DOUBLE, 1, 8},
+    {SF_FORMAT_ULAW, 1, 1},
+    {SF_FORMAT_ALAW, 1, 1},
+    {SF_FORMAT_DPCM_8, 1, 1},
+    {SF_FORMAT_DPCM_16, 1, 2},
+    // Codes of a few bits each, in blocks with headers of their own.
+    {SF_FORMAT_IMA_ADPCM, 2, 1},
+    {SF_FORMAT_MS_ADPCM, 2, 1},
+    {SF_FORMAT_VOX_ADPCM, 2, 1},
+    {SF_FORMAT_G721_32, 2, 1},
+    {SF_FORMAT_G723_24, 3, 1},
+    {SF_FORMAT_G723_40, 2, 1},
+    {SF_FORMAT_NMS_ADPCM_16, 4, 1},
+    {SF_FORMAT_NMS_ADPCM_24, 3, 1},
+    {SF_FORMAT_NMS_ADPCM_32, 2, 1},
+    {SF_FORMAT_GSM610, 5, 1},  // 160 samples in 33 bytes, or 320 in 65
 });
+
+const SampleRoom* RoomOf(int format) {
+    const auto room = std::ranges::find(kSampleRooms, format & SF_FORMAT_SUBMASK, &SampleRoom::encoding);
+    return room != kSampleRooms.end() ? &*room : nullptr;
+}
 
 std::string WhyNotOpened(int error) {
     switch (error) {
@@ -54,10 +82,40 @@ std::string WhyNotOpened(int error) {
     }
 }
 
-/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim.
+/// The length of a pipe that ends within the most that it reads ahead, which it then holds whole.
+std::optional<uint64_t> PipeLength(ByteInput& input) {
+    std::vector<uint8_t> piece(size_t{1} << 16);
+    for (uint64_t length = 0; length <= ByteInput::kMostLookAhead;) {
+        const size_t got = input.ReadAt(length, piece, ByteInput::kMostLookAhead);
+        length += got;
+        if (got < piece.size()) {
+            return length;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The input as the library reads it: at any offset, as long as it is or as long as anything may claim. A
+/// size of the sound that a streaming writer left unknown, that the library would misread, or that reaches
+/// past the end of the input, reads as one that reaches the end, so that the library ends the sound where
+/// the input does. A pipe whose end is
+/// unknown holds nothing past its header and what has been read since, or little more, so that a parser that
+/// looks past the sound for what follows it, and then comes back, sees what the walk of the header saw,
+/// without waiting for the sound.
 class LibraryView {
 public:
-    LibraryView(ByteInput& input, sf_count_t length) : m_input(input), m_nLength(length) {}
+    /// `whole` is the length of an input that is all there, a file's or a pipe's that has ended.
+    LibraryView(ByteInput& input, const DeclaredSound& declared, std::optional<uint64_t> whole, bool isLong)
+        : m_input(input),
+          m_nLength(whole && !isLong ? static_cast<sf_count_t>(*whole) : kLongViewBytes),
+          m_nSeen(whole ? kLongViewBytes : static_cast<sf_count_t>(declared.headerEnd)) {
+        const std::optional<DeclaredSound::SizeField> size = declared.size;
+        if (size && (size->isUnknown || size->isMisread || (whole && size->end > *whole))) {
+            m_nSizeAt = static_cast<sf_count_t>(size->offset);
+            const std::array<uint8_t, 8> bytes = size->ToTheEnd(static_cast<uint64_t>(m_nLength));
+            m_size.assign(bytes.begin(), bytes.begin() + size->bytes);
+        }
+    }
 
     SF_VIRTUAL_IO Access() const {
         return {
@@ -74,6 +132,7 @@ public:
 
     /// From here on, what lies before the reading's position is not read again.
     void Opened() { m_bOpened = true; }
+    sf_count_t Position() const { return m_nPosition; }
 
 private:
     static LibraryView& View(void* self) { return *static_cast<LibraryView*>(self); }
@@ -88,8 +147,21 @@ private:
     }
 
     sf_count_t Read(std::span<uint8_t> bytes) {
-        const size_t got = m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes);
-        m_nPosition += static_cast<sf_count_t>(got);
+        const size_t got =
+            m_nPosition <= m_nSeen + kNearBytes
+                ? m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes, ByteInput::kMostLookAhead)
+                : 0;
+        // Past the end, zeros: a parser that walks on until it meets a marker of 0 stops there.
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), 0);
+        const sf_count_t end = m_nPosition + static_cast<sf_count_t>(got);
+        for (size_t i = 0; i < m_size.size(); ++i) {
+            const sf_count_t at = m_nSizeAt + static_cast<sf_count_t>(i);
+            if (at >= m_nPosition && at < end) {
+                bytes[static_cast<size_t>(at - m_nPosition)] = m_size[i];
+            }
+        }
+        m_nSeen = got > 0 ? std::max(m_nSeen, end) : m_nSeen;
+        m_nPosition = end;
         if (m_bOpened) {
             m_input.Release(static_cast<uint64_t>(m_nPosition));
         }
@@ -98,7 +170,10 @@ private:
 
     ByteInput& m_input;
     const sf_count_t m_nLength;
+    sf_count_t m_nSeen;  ///< the end of what has been read, past which a pipe holds nothing yet
     sf_count_t m_nPosition = 0;
+    sf_count_t m_nSizeAt = 0;
+    std::vector<uint8_t> m_size;  ///< read in place of the bytes at `m_nSizeAt`
     bool m_bOpened = false;
 };
 
@@ -122,50 +197,67 @@ public:
     }
 
 private:
-    /// Answers whether the library took it.
-    bool OpenView(sf_count_t length);
+    /// As long as the input is, where that is known, or as long as anything may claim; answers whether the
+    /// library took it.
+    bool OpenView(bool isLong);
     sf_count_t ReadFrames(std::span<float> samples);
 
     ByteInput& m_input;
+    DeclaredSound m_declared;
     std::unique_ptr<LibraryView> m_pView;
     SF_INFO m_info{};
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pFile{nullptr, sf_close};
+    std::optional<uint64_t> m_nLength;  ///< of a file, or of a pipe that ended within the look-ahead
     std::optional<int64_t> m_nDeclared;
-    int64_t m_nFailedReads = 0;  ///< one after the other
+    std::optional<sf_count_t> m_nLongViewStart;  ///< of the sound, where the library sees a file as long
+    int64_t m_nFailedReads = 0;                  ///< one after the other
     int64_t m_nMostFailedReads = kMostFailedReadsInStream;
     bool m_bReadsShorts = false;  ///< and converts them here, many at a time
     std::vector<short> m_shorts;
     bool m_bFailed = false;  ///< the reading ended at damage
 };
 
-SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input) {
-    // What the container declares, read before the library reads on.
-    m_nDeclared = DeclaredFrames(input);
-    const std::optional<uint64_t> size = input.Size();
-    // A pipe is seen as long as anything may claim; so is a file whose chunks claim more than it holds, where
-    // the library refuses to see it as it is.
-    bool opened = OpenView(size ? static_cast<sf_count_t>(*size) : kLongViewBytes);
+SndfileDecoder::SndfileDecoder(ByteInput& input)
+    : m_input(input), m_declared(ReadDeclaredSound(input)), m_nLength(input.Size()) {
+    m_nDeclared = m_declared.frames;
+    // A pipe is seen as long as anything may claim, so that its reading can begin before the rest of it has
+    // come, where the library finds the end of the sound by reading: uncompressed sound in a container whose
+    // header comes before it. Other kinds, and the codecs that count their blocks by the length, see a pipe
+    // that ends within the look-ahead as long as it is.
+    const bool isPipe = !input.IsPlainFile();
+    if (isPipe && !m_declared.isKnownContainer) {
+        m_nLength = PipeLength(input);
+    }
+    bool opened = OpenView(false);
+    const SampleRoom* room = RoomOf(m_info.format);
+    if (isPipe && m_declared.isKnownContainer && (!opened || !room || !room->IsFixed())) {
+        m_nLength = PipeLength(input);
+        opened = m_nLength ? OpenView(false) : opened;
+    }
     const int error = sf_error(nullptr);
-    if (opened && size && !m_nDeclared && (m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
+    if (opened && m_nLength && !m_nDeclared && (m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
         m_nDeclared = m_info.frames;  // as the library reads a header that this reader does not
     }
-    if (!opened && size) {
-        opened = OpenView(kLongViewBytes) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
+    // A file whose chunks claim more than it holds, which the library refuses to see as it is, is seen as
+    // long as anything may claim too.
+    if (!opened && m_nLength) {
+        opened = OpenView(true) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
+        m_nLongViewStart = m_pView->Position();
     }
     if (!opened) {
         throw Unreadable(WhyNotOpened(error));
     }
     m_pView->Opened();
-    if (size) {
-        m_nMostFailedReads = 1 + static_cast<int64_t>(*size) / kResyncBytes;
+    if (m_nLength) {
+        m_nMostFailedReads = 1 + static_cast<int64_t>(*m_nLength) / kResyncBytes;
     }
     m_bReadsShorts = (m_info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&
                      std::ranges::count(kPlainContainers, m_info.format & SF_FORMAT_TYPEMASK) > 0;
 }
 
-bool SndfileDecoder::OpenView(sf_count_t length) {
+bool SndfileDecoder::OpenView(bool isLong) {
     m_pFile.reset();
-    m_pView = std::make_unique<LibraryView>(m_input, length);
+    m_pView = std::make_unique<LibraryView>(m_input, m_declared, m_nLength, isLong);
     SF_VIRTUAL_IO access = m_pView->Access();
     m_info = {};
     m_pFile.reset(sf_open_virtual(&access, SFM_READ, &m_info, m_pView.get()));
@@ -173,12 +265,23 @@ bool SndfileDecoder::OpenView(sf_count_t length) {
 }
 
 std::optional<int64_t> SndfileDecoder::MostFrames() const {
-    const auto size =
-        std::ranges::find(kFixedSampleSizes, m_info.format & SF_FORMAT_SUBMASK, &SampleSize::encoding);
-    if (!m_input.Size() || size == kFixedSampleSizes.end()) {
+    const SampleRoom* room = RoomOf(m_info.format);
+    if (!m_input.Size() || !room || m_info.frames < 0 || m_info.channels < 1) {
         return std::nullopt;
     }
-    return static_cast<int64_t>(*m_input.Size() / static_cast<uint64_t>(size->bytes * m_info.channels));
+    // The library gives no more than it counts, which it counts by the size of the sound, of a file as long
+    // as it is; where it sees a file as longer, the sound ends where the file does.
+    const auto size = static_cast<int64_t>(*m_input.Size());
+    const int64_t sound = size - std::min(m_nLongViewStart.value_or(0), size);
+    const int64_t blocks = sound / room->bytes;
+    if (blocks > std::numeric_limits<int64_t>::max() / room->samples) {
+        return std::nullopt;
+    }
+    const int64_t most = blocks * room->samples / m_info.channels;
+    if (room->IsFixed()) {
+        return std::min<int64_t>(m_info.frames, most);
+    }
+    return m_info.frames <= most && !m_nLongViewStart ? std::optional<int64_t>(m_info.frames) : std::nullopt;
 }
 
 sf_count_t SndfileDecoder::ReadFrames(std::span<float> samples) {
