@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/readers/DeclaredLength.h"
+#include "host/readers/QuietLibrary.h"
 
 namespace {
 
@@ -104,10 +105,14 @@ std::optional<uint64_t> PipeLength(ByteInput& input) {
 /// without waiting for the sound.
 class LibraryView {
 public:
-    /// `whole` is the length of an input that is all there, a file's or a pipe's that has ended.
-    LibraryView(ByteInput& input, const DeclaredSound& declared, std::optional<uint64_t> whole, bool isLong)
+    /// `whole` is the length of an input that is all there, a file's or a pipe's that has ended; `claimed`, a
+    /// longer length that the library sees it as.
+    LibraryView(ByteInput& input, const DeclaredSound& declared, std::optional<uint64_t> whole,
+                std::optional<uint64_t> claimed)
         : m_input(input),
-          m_nLength(whole && !isLong ? static_cast<sf_count_t>(*whole) : kLongViewBytes),
+          m_nLength(static_cast<sf_count_t>(claimed ? *claimed
+                                            : whole ? *whole
+                                                    : kLongViewBytes)),
           m_nSeen(whole ? kLongViewBytes : static_cast<sf_count_t>(declared.headerEnd)) {
         const std::optional<DeclaredSound::SizeField> size = declared.size;
         if (size && (size->isUnknown || size->isMisread || (whole && size->end > *whole))) {
@@ -180,7 +185,10 @@ private:
 class SndfileDecoder final : public SoundDecoder {
 public:
     explicit SndfileDecoder(ByteInput& input);
-    ~SndfileDecoder() override = default;
+    ~SndfileDecoder() override {
+        const QuietLibrary quiet;
+        m_pFile.reset();
+    }
     SndfileDecoder(const SndfileDecoder&) = delete;
     SndfileDecoder& operator=(const SndfileDecoder&) = delete;
 
@@ -199,7 +207,7 @@ public:
 private:
     /// As long as the input is, where that is known, or as long as anything may claim; answers whether the
     /// library took it.
-    bool OpenView(bool isLong);
+    bool OpenView(std::optional<uint64_t> claimed = std::nullopt);
     sf_count_t ReadFrames(std::span<float> samples);
 
     ByteInput& m_input;
@@ -209,44 +217,54 @@ private:
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> m_pFile{nullptr, sf_close};
     std::optional<uint64_t> m_nLength;  ///< of a file, or of a pipe that ended within the look-ahead
     std::optional<int64_t> m_nDeclared;
-    std::optional<sf_count_t> m_nLongViewStart;  ///< of the sound, where the library sees a file as long
-    int64_t m_nFailedReads = 0;                  ///< one after the other
+    sf_count_t m_nSoundStart = 0;  ///< where the library begins to read the sound
+    bool m_bSeenAsLong = false;    ///< the library sees the input as long as anything may claim
+    int64_t m_nFailedReads = 0;    ///< one after the other
     int64_t m_nMostFailedReads = kMostFailedReadsInStream;
     bool m_bReadsShorts = false;  ///< and converts them here, many at a time
     std::vector<short> m_shorts;
     bool m_bFailed = false;  ///< the reading ended at damage
 };
 
-SndfileDecoder::SndfileDecoder(ByteInput& input)
-    : m_input(input), m_declared(ReadDeclaredSound(input)), m_nLength(input.Size()) {
+SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(ReadDeclaredSound(input)) {
     m_nDeclared = m_declared.frames;
-    // A pipe is seen as long as anything may claim, so that its reading can begin before the rest of it has
-    // come, where the library finds the end of the sound by reading: uncompressed sound in a container whose
-    // header comes before it. Other kinds, and the codecs that count their blocks by the length, see a pipe
-    // that ends within the look-ahead as long as it is.
-    const bool isPipe = !input.IsPlainFile();
-    if (isPipe && !m_declared.isKnownContainer) {
-        m_nLength = PipeLength(input);
+    // A file is seen as a pipe is, so that the two read alike. Uncompressed sound in a container whose header
+    // comes before it is seen as long as anything may claim, where the library finds the end of the sound by
+    // reading, so that the reading of a pipe can begin before the rest of it has come. Other kinds, and the
+    // codecs that count their blocks by the length, see the input as long as it is: a file's size, or a
+    // pipe's that ends within the look-ahead.
+    const auto length = [&input] { return input.IsPlainFile() ? input.Size() : PipeLength(input); };
+    if (!m_declared.isKnownContainer) {
+        m_nLength = length();
     }
-    bool opened = OpenView(false);
+    bool opened = OpenView();
     const SampleRoom* room = RoomOf(m_info.format);
-    if (isPipe && m_declared.isKnownContainer && (!opened || !room || !room->IsFixed())) {
-        m_nLength = PipeLength(input);
-        opened = m_nLength ? OpenView(false) : opened;
+    if (m_declared.isKnownContainer && (!opened || !room || !room->IsFixed())) {
+        m_nLength = length();
+        opened = m_nLength ? OpenView() : opened;
     }
     const int error = sf_error(nullptr);
     if (opened && m_nLength && !m_nDeclared && (m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
         m_nDeclared = m_info.frames;  // as the library reads a header that this reader does not
     }
-    // A file whose chunks claim more than it holds, which the library refuses to see as it is, is seen as
-    // long as anything may claim too.
-    if (!opened && m_nLength) {
-        opened = OpenView(true) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
-        m_nLongViewStart = m_pView->Position();
+    // A file whose sound its header claims to be longer than the file, which the library refuses to see as it
+    // is, is seen as long as the header claims its sound, and no longer, so that what a damaged header claims
+    // past its sound is not taken for a chunk to hold; where the walk of the header stopped before the sound,
+    // as long as anything may claim. A header whose walk found neither is not tried again: the library could
+    // lose its way in it for good.
+    if (const std::optional<DeclaredSound::SizeField> size = m_declared.size; !opened && m_nLength) {
+        const bool claimsMore = size && size->end > *m_nLength && size->end < kLongViewBytes;
+        if (claimsMore || (!size && m_declared.frames)) {
+            const uint64_t claimed = claimsMore ? size->end : uint64_t{kLongViewBytes};
+            opened = OpenView(claimed) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
+            m_bSeenAsLong = true;
+        }
     }
     if (!opened) {
         throw Unreadable(WhyNotOpened(error));
     }
+    m_bSeenAsLong = m_bSeenAsLong || !m_nLength;
+    m_nSoundStart = m_pView->Position();
     m_pView->Opened();
     if (m_nLength) {
         m_nMostFailedReads = 1 + static_cast<int64_t>(*m_nLength) / kResyncBytes;
@@ -255,9 +273,10 @@ SndfileDecoder::SndfileDecoder(ByteInput& input)
                      std::ranges::count(kPlainContainers, m_info.format & SF_FORMAT_TYPEMASK) > 0;
 }
 
-bool SndfileDecoder::OpenView(bool isLong) {
+bool SndfileDecoder::OpenView(std::optional<uint64_t> claimed) {
+    const QuietLibrary quiet;
     m_pFile.reset();
-    m_pView = std::make_unique<LibraryView>(m_input, m_declared, m_nLength, isLong);
+    m_pView = std::make_unique<LibraryView>(m_input, m_declared, m_nLength, claimed);
     SF_VIRTUAL_IO access = m_pView->Access();
     m_info = {};
     m_pFile.reset(sf_open_virtual(&access, SFM_READ, &m_info, m_pView.get()));
@@ -272,7 +291,7 @@ std::optional<int64_t> SndfileDecoder::MostFrames() const {
     // The library gives no more than it counts, which it counts by the size of the sound, of a file as long
     // as it is; where it sees a file as longer, the sound ends where the file does.
     const auto size = static_cast<int64_t>(*m_input.Size());
-    const int64_t sound = size - std::min(m_nLongViewStart.value_or(0), size);
+    const int64_t sound = size - std::min<int64_t>(m_nSoundStart, size);
     const int64_t blocks = sound / room->bytes;
     if (blocks > std::numeric_limits<int64_t>::max() / room->samples) {
         return std::nullopt;
@@ -281,7 +300,7 @@ std::optional<int64_t> SndfileDecoder::MostFrames() const {
     if (room->IsFixed()) {
         return std::min<int64_t>(m_info.frames, most);
     }
-    return m_info.frames <= most && !m_nLongViewStart ? std::optional<int64_t>(m_info.frames) : std::nullopt;
+    return m_info.frames <= most && !m_bSeenAsLong ? std::optional<int64_t>(m_info.frames) : std::nullopt;
 }
 
 sf_count_t SndfileDecoder::ReadFrames(std::span<float> samples) {
@@ -301,6 +320,7 @@ sf_count_t SndfileDecoder::ReadFrames(std::span<float> samples) {
 }
 
 int64_t SndfileDecoder::Read(std::span<float> samples) {
+    const QuietLibrary quiet;
     const sf_count_t wanted = std::ssize(samples) / m_info.channels;
     sf_count_t frames = 0;
     bool atEnd = false;
