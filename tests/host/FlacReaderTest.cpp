@@ -270,6 +270,34 @@ TEST_F(FlacReader, SilenceAsAnEncoderCodesItIsNoDamage) {
     }
 }
 
+// A WAV or AIFF file that its writer wrote to a pipe holds a size that stands for "unknown"; `flac` reading
+// it from a pipe counts its total by that size, which is no claim of this stream's either.
+TEST_F(FlacReader, ATotalThatAnEncoderCountedFromAStreamedLengthIsNoClaim) {
+    struct Streamed {
+        const char* what;
+        Options format;  ///< of what sox writes
+    };
+    const std::vector<Streamed> streamed = {
+        {"16-bit WAV", {"-c", "2", "-b", "16", "-t", "wav"}},
+        {"24-bit WAV", {"-c", "2", "-b", "24", "-t", "wav"}},
+        {"16-bit AIFF", {"-c", "2", "-b", "16", "-t", "aiff"}},
+        {"24-bit mono AIFF", {"-c", "1", "-b", "24", "-t", "aiff"}},
+    };
+    for (const auto& [what, format] : streamed) {
+        SCOPED_TRACE(what);
+        Options command = {"sox", "-n", "-r", "44100"};
+        command.insert(command.end(), format.begin(), format.end());
+        command.insert(command.end(), {"-", "synth", "1", "whitenoise", "vol", "0.5"});
+        const std::string sound = RunTool(folder.Path(), command);
+        const std::string flac = RunTool(folder.Path(), {"flac", "--silent", "-c", "-"}, sound);
+        ASSERT_GT(Bits(flac, kTotal.bit, kTotal.width), 1u << 24) << "the streamed size, taken at its word";
+        const Reading reading = Read(flac);
+        EXPECT_EQ(reading.failure, "");
+        EXPECT_EQ(reading.Frames(), 44'100u);
+        EXPECT_EQ(reading.shortfall, "");
+    }
+}
+
 // Its checks made right, a frame whose number is wrong is heard in its place: the frame after it does not
 // continue from where the number puts it, or, after the last, the total does not end there.
 TEST_F(FlacReader, APlaceThatTheFramesAroundItContradictAddsNoTime) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "host/readers/StreamedSizes.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -18,19 +20,10 @@ constexpr size_t kMostFieldBytes = 40;
 /// the largest signed number, and no file is 4 EiB long.
 constexpr uint64_t kUnmeasured = uint64_t{1} << 62;
 
-// What the usual writers leave in a 32-bit size or count that they cannot go back to fill in, as each of them
-// wrote it to a pipe. A real size of one of these takes a file of 2 or 4 GiB, and only such a file that is
-// cut short goes without its line.
-/// All ones, -1: AU's own word for unknown, and the same in the other formats' fields.
-constexpr uint64_t kAllOnes32 = 0xFFFF'FFFF;
-/// `lame --decode` and `opusdec` leave this as a WAV file's data size, and `oggdec` the size that puts the
-/// file's end here.
-constexpr uint64_t kTopOf31Bits = 0x7FFF'FFFF;
-/// `sox` leaves the whole blocks that fit in this as a WAV file's data size, and counts its frames by them;
-constexpr uint64_t kSoxWaveRoom = 0x7FFF'F000;
-/// and the whole frames that fit in this as an AIFF file's frame count.
-constexpr uint64_t kSoxAiffRoom = 0x7F00'0000;
-// `flac -d` and `mpg123 -w` leave 0, before the sound.
+using streamed::kAllOnes32;
+using streamed::kSoxAiffRoom;
+using streamed::kSoxWaveRoom;
+using streamed::kTopOf31Bits;
 
 /// W64 names its chunks by GUIDs: four letters, then these.
 constexpr std::string_view kW64Suffix = "\xF3\xAC\xD3\x11\x8C\xD1\x00\xC0\x4F\x8E\xDB\x8A"sv;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/readers/PendingFrames.h"
+#include "host/readers/StreamedSizes.h"
 
 namespace {
 
@@ -128,8 +129,10 @@ void FlacDecoder::OnMetadata(const FLAC__StreamDecoder* /*decoder*/, const FLAC_
     const FLAC__StreamMetadata_StreamInfo& info = metadata->data.stream_info;
     me.m_format = {static_cast<int>(info.sample_rate), static_cast<int>(info.channels)};
     me.m_nDeclaredBits = info.bits_per_sample;
-    // Zero stands for a length that the encoder did not know.
-    if (info.total_samples > 0) {
+    // Zero stands for a length that the encoder did not know, and so does one that it counted from the size
+    // that the writer of the WAV or AIFF file that it read from a pipe left unknown.
+    const uint64_t frameBytes = uint64_t{info.channels} * ((info.bits_per_sample + 7) / 8);
+    if (info.total_samples > 0 && !streamed::IsCountedFromAStreamedSize(info.total_samples, frameBytes)) {
         me.m_nDeclared = static_cast<int64_t>(info.total_samples);
     }
 }
