@@ -187,11 +187,22 @@ constexpr uint16_t kExtensible = 0xFFFE;
 /// The tags whose frames all take the block align: PCM, float, A-law and µ-law.
 constexpr std::array<uint64_t, 4> kFixedSizeTags = {1, 3, 6, 7};
 
+/// The tags of the codecs whose format tells how many frames a block holds, after the size of its extension.
+constexpr std::array<uint64_t, 3> kBlockCodedTags = {0x02, 0x11, 0x31};  // MS ADPCM, IMA ADPCM, GSM 6.10
+
 struct WaveFormat {
     uint64_t tag;  ///< an extensible format's sub-format; 0 where it is not one of the standard ones
     uint64_t blockAlign;
+    uint64_t framesPerBlock = 0;  ///< where the format tells it
 
     bool IsFixedSize() const { return std::ranges::count(kFixedSizeTags, tag) > 0; }
+    /// In so many bytes of whole blocks.
+    std::optional<uint64_t> BlockFrames(uint64_t bytes) const {
+        const uint64_t blocks = blockAlign > 0 ? bytes / blockAlign : 0;
+        return blocks > 0 && framesPerBlock > 0 && blocks <= ~uint64_t{0} / framesPerBlock
+                   ? std::optional(blocks * framesPerBlock)
+                   : std::nullopt;
+    }
 };
 
 std::optional<WaveFormat> ReadWaveFormat(HeaderFile& file, const Chunk& chunk, Order order) {
@@ -205,6 +216,11 @@ std::optional<WaveFormat> ReadWaveFormat(HeaderFile& file, const Chunk& chunk, O
         return std::nullopt;
     }
     WaveFormat format{fields->Number(0, 2), fields->Number(12, 2)};
+    constexpr size_t kBlockCodedBytes = 20;
+    if (std::ranges::count(kBlockCodedTags, format.tag) > 0 && chunk.size >= kBlockCodedBytes &&
+        fields->Number(16, 2) >= 2) {
+        format.framesPerBlock = fields->Number(18, 2);
+    }
     if (format.tag == kExtensible) {
         // The sub-format GUID is the tag's, after its first two bytes.
         const bool isStandard = chunk.size >= kExtensibleBytes && fields->Number(26, 2) == 0 &&
@@ -289,7 +305,12 @@ DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
     if (format->IsFixedSize()) {
         sound.frames = format->blockAlign > 0 ? ToFrames(data->size / format->blockAlign) : std::nullopt;
     } else if (factFrames && !isFactUnknown) {
-        sound.frames = ToFrames(*factFrames);
+        // The sound-file library's own writer counts IMA ADPCM's frames over the channels: a count that falls
+        // short of the data's whole blocks by more than one block is no count, where the format tells the
+        // frames of a block.
+        const std::optional<uint64_t> blockFrames = format->BlockFrames(data->size);
+        const bool isContradicted = blockFrames && *factFrames + format->framesPerBlock < *blockFrames;
+        sound.frames = ToFrames(isContradicted ? *blockFrames : *factFrames);
     }
     return sound;
 }
