@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,3 +25,17 @@ Reading ReadPipe(const std::string& bytes, const std::string& name);
 /// The same, from a pipe that holds only the first `head` bytes until the reader has opened. `waited` tells
 /// whether the reader waited for the rest to open, which comes after half a minute.
 Reading ReadPipe(const std::string& bytes, const std::string& name, size_t head, bool& waited);
+
+/// What a reading too long to keep comes to: how many samples, a hash of them, and its line.
+struct Tally {
+    size_t samples = 0;
+    uint64_t hash = 0;
+    AudioFormat format;
+    std::string shortfall;
+    std::string failure;
+
+    bool operator==(const Tally&) const = default;
+};
+
+Tally TallyFile(const std::filesystem::path& path);
+Tally TallyPipe(const std::string& bytes, const std::string& name);

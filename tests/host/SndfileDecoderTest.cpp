@@ -245,6 +245,37 @@ TEST(SndfileDecoder, ACutFileOfUncompressedSoundGivesEveryWholeFrameThatItHolds)
     }
 }
 
+// A pipe of sound in blocks that is longer than a pipe reads ahead: its end is known only once it has been
+// read, and the decoders would read on past it up to what the header claims.
+TEST(SndfileDecoder, ALongPipeOfSoundInBlocksEndsWhereItsFileEnds) {
+    // Ten seconds over and over, about a byte a stereo frame: a tenth cut off still leaves more than a pipe
+    // reads ahead.
+    Sound sound = NoiseSound(2, 10 * kRate);
+    sound.sampleRate = kRate;
+    const int repeats = static_cast<int>(ByteInput::kMostLookAhead * 5 / 4 / (10 * kRate)) + 1;
+    const TempFolder folder;
+    for (const auto& [name, format] : std::vector<std::pair<std::string, int>>{
+             {"WAV of IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM},
+             {"WAV of MS ADPCM", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM},
+             {"W64 of IMA ADPCM", SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM}}) {
+        sound.format = format;
+        WriteSound(folder / "x", sound, repeats);
+        const std::string whole = ReadBytes(folder / "x");
+        for (const bool isCut : {false, true}) {
+            SCOPED_TRACE(name + (isCut ? " cut short" : ""));
+            const std::string bytes = isCut ? whole.substr(0, whole.size() * 9 / 10) : whole;
+            ASSERT_GT(bytes.size(), ByteInput::kMostLookAhead + (1 << 20));
+            WriteBytes(folder / "x", bytes);
+            const Tally file = TallyFile(folder / "x");
+            EXPECT_EQ(file.failure, "");
+            EXPECT_EQ(file.shortfall.starts_with("is cut short: "), isCut) << file.shortfall;
+            const Tally pipe = TallyPipe(bytes, (folder / "x").string());
+            EXPECT_TRUE(pipe == file) << "the pipe gives " << pipe.samples << " samples [" << pipe.shortfall
+                                      << pipe.failure << "], the file " << file.samples;
+        }
+    }
+}
+
 TEST(SndfileDecoder, TheMostFramesAreThoseThatAFileHoldsWhereSamplesTakeFixedRoom) {
     std::vector<Fixture> fixtures = Uncompressed();
     for (Fixture& other : Others()) {

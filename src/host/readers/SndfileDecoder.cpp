@@ -106,10 +106,12 @@ std::optional<uint64_t> PipeLength(ByteInput& input) {
 class LibraryView {
 public:
     /// `whole` is the length of an input that is all there, a file's or a pipe's that has ended; `claimed`, a
-    /// longer length that the library sees it as.
+    /// longer length that the library sees it as. With a `header`, the input is those bytes and zeros after
+    /// them, as far as its length.
     LibraryView(ByteInput& input, const DeclaredSound& declared, std::optional<uint64_t> whole,
-                std::optional<uint64_t> claimed)
+                std::optional<uint64_t> claimed, const std::vector<uint8_t>* header = nullptr)
         : m_input(input),
+          m_pHeader(header),
           m_nLength(static_cast<sf_count_t>(claimed ? *claimed
                                             : whole ? *whole
                                                     : kLongViewBytes)),
@@ -138,6 +140,8 @@ public:
     /// From here on, what lies before the reading's position is not read again.
     void Opened() { m_bOpened = true; }
     sf_count_t Position() const { return m_nPosition; }
+    /// Where the input was found to end, by reading the sound up to it.
+    std::optional<sf_count_t> End() const { return m_nEnd; }
 
 private:
     static LibraryView& View(void* self) { return *static_cast<LibraryView*>(self); }
@@ -153,9 +157,13 @@ private:
 
     sf_count_t Read(std::span<uint8_t> bytes) {
         const size_t got =
-            m_nPosition <= m_nSeen + kNearBytes
+            m_pHeader ? ReadHeader(bytes)
+            : m_nPosition <= m_nSeen + kNearBytes
                 ? m_input.ReadAt(static_cast<uint64_t>(m_nPosition), bytes, ByteInput::kMostLookAhead)
                 : 0;
+        if (m_bOpened && got < bytes.size() && !m_nEnd) {
+            m_nEnd = m_nPosition + static_cast<sf_count_t>(got);
+        }
         // Past the end, zeros: a parser that walks on until it meets a marker of 0 stops there.
         std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), 0);
         const sf_count_t end = m_nPosition + static_cast<sf_count_t>(got);
@@ -173,13 +181,29 @@ private:
         return static_cast<sf_count_t>(got);
     }
 
+    size_t ReadHeader(std::span<uint8_t> bytes) const {
+        const auto length = static_cast<uint64_t>(m_nLength);
+        const auto at = static_cast<uint64_t>(m_nPosition);
+        const size_t got =
+            at < length ? static_cast<size_t>(std::min<uint64_t>(bytes.size(), length - at)) : 0;
+        const size_t kept =
+            at < m_pHeader->size() ? std::min(got, m_pHeader->size() - static_cast<size_t>(at)) : 0;
+        if (kept > 0) {
+            std::copy_n(m_pHeader->begin() + static_cast<std::ptrdiff_t>(at), kept, bytes.begin());
+        }
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(kept), bytes.end(), 0);
+        return got;
+    }
+
     ByteInput& m_input;
+    const std::vector<uint8_t>* m_pHeader;
     const sf_count_t m_nLength;
     sf_count_t m_nSeen;  ///< the end of what has been read, past which a pipe holds nothing yet
     sf_count_t m_nPosition = 0;
     sf_count_t m_nSizeAt = 0;
     std::vector<uint8_t> m_size;  ///< read in place of the bytes at `m_nSizeAt`
     bool m_bOpened = false;
+    std::optional<sf_count_t> m_nEnd;
 };
 
 class SndfileDecoder final : public SoundDecoder {
@@ -208,7 +232,12 @@ private:
     /// As long as the input is, where that is known, or as long as anything may claim; answers whether the
     /// library took it.
     bool OpenView(std::optional<uint64_t> claimed = std::nullopt);
+    /// What the library counts in the file of the header that was read and this many bytes in all.
+    std::optional<int64_t> FramesOfLength(uint64_t length) const;
     sf_count_t ReadFrames(std::span<float> samples);
+    /// Cuts `frames` read after those read before back to where the input's sound ends, and answers whether
+    /// it has ended.
+    bool EndedAt(sf_count_t& frames);
 
     ByteInput& m_input;
     DeclaredSound m_declared;
@@ -222,6 +251,13 @@ private:
     int64_t m_nFailedReads = 0;    ///< one after the other
     int64_t m_nMostFailedReads = kMostFailedReadsInStream;
     bool m_bReadsShorts = false;  ///< and converts them here, many at a time
+    /// Of a pipe whose end was unknown as it opened, in an encoding whose samples differ in size, which the
+    /// library reads on past the end as if it were sound: the header up to the sound, to learn where the
+    /// sound of what came ends once the end has been read.
+    std::vector<uint8_t> m_header;
+    bool m_bEndsAsItsFile = false;
+    std::optional<int64_t> m_nMostFrames;
+    int64_t m_nRead = 0;
     std::vector<short> m_shorts;
     bool m_bFailed = false;  ///< the reading ended at damage
 };
@@ -260,11 +296,24 @@ SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(Re
             m_bSeenAsLong = true;
         }
     }
+    // Some containers' blocks the library counts by the length, which for a pipe whose end is unknown is as
+    // long as anything may claim; it counts them right where it sees the pipe as long as its sound claims.
+    if (const std::optional<DeclaredSound::SizeField> size = m_declared.size;
+        opened && !m_nLength && m_info.frames <= 0 && size && !size->isUnknown &&
+        size->end < kLongViewBytes) {
+        opened = OpenView(size->end) || OpenView();
+    }
     if (!opened) {
         throw Unreadable(WhyNotOpened(error));
     }
     m_bSeenAsLong = m_bSeenAsLong || !m_nLength;
     m_nSoundStart = m_pView->Position();
+    room = RoomOf(m_info.format);
+    if (!m_nLength && (!room || !room->IsFixed()) &&
+        static_cast<uint64_t>(m_nSoundStart) <= ByteInput::kMostLookAhead) {
+        m_header.resize(static_cast<size_t>(m_nSoundStart));
+        m_bEndsAsItsFile = m_input.ReadAt(0, m_header) == m_header.size();
+    }
     m_pView->Opened();
     if (m_nLength) {
         m_nMostFailedReads = 1 + static_cast<int64_t>(*m_nLength) / kResyncBytes;
@@ -303,6 +352,28 @@ std::optional<int64_t> SndfileDecoder::MostFrames() const {
     return m_info.frames <= most && !m_bSeenAsLong ? std::optional<int64_t>(m_info.frames) : std::nullopt;
 }
 
+std::optional<int64_t> SndfileDecoder::FramesOfLength(uint64_t length) const {
+    LibraryView view(m_input, m_declared, length, std::nullopt, &m_header);
+    SF_VIRTUAL_IO access = view.Access();
+    SF_INFO info{};
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open_virtual(&access, SFM_READ, &info, &view),
+                                                           sf_close);
+    return file && info.frames >= 0 ? std::optional<int64_t>(info.frames) : std::nullopt;
+}
+
+bool SndfileDecoder::EndedAt(sf_count_t& frames) {
+    if (m_bEndsAsItsFile && m_pView->End()) {
+        m_nMostFrames = FramesOfLength(static_cast<uint64_t>(*m_pView->End()));
+        m_bEndsAsItsFile = false;
+        m_header = {};
+    }
+    if (!m_nMostFrames || m_nRead + frames < *m_nMostFrames) {
+        return false;
+    }
+    frames = std::max<int64_t>(*m_nMostFrames - m_nRead, 0);
+    return true;
+}
+
 sf_count_t SndfileDecoder::ReadFrames(std::span<float> samples) {
     const sf_count_t frames = std::ssize(samples) / m_info.channels;
     if (!m_bReadsShorts) {
@@ -335,7 +406,9 @@ int64_t SndfileDecoder::Read(std::span<float> samples) {
             m_bFailed = m_bFailed || (got == 0 && ++m_nFailedReads > m_nMostFailedReads);
             atEnd = m_bFailed;
         }
+        atEnd = EndedAt(frames) || atEnd;
     }
+    m_nRead += frames;
     return frames;
 }
 
