@@ -1,8 +1,11 @@
 // reader-replay PATH...: puts each file, or each file in a folder, through the fuzzer's target once, without
 // libFuzzer, so that the builds without it check the corpus too, and a finding can be followed in a debugger.
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,10 +21,20 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* /*data*/, size_t size, size_t /*maxS
 
 namespace {
 
+/// As the fuzzer's own limit, so that a header whose claim has the library take gigabytes shows here too, in
+/// the builds where such a blow-up would otherwise pass unseen.
+constexpr long kMostKilobytes = 1536L * 1024;
+
 void Replay(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    if (usage.ru_maxrss > kMostKilobytes) {
+        std::fprintf(stderr, "%s took %ld MB\n", path.c_str(), usage.ru_maxrss / 1024);
+        std::exit(EXIT_FAILURE);
+    }
 }
 
 }  // namespace

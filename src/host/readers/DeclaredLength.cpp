@@ -289,6 +289,7 @@ DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
     });
     DeclaredSound sound;
     sound.isKnownContainer = true;
+    sound.isFixedSize = format && format->IsFixedSize();
     if (!data) {
         return sound;
     }
@@ -315,9 +316,15 @@ DeclaredSound WaveSound(HeaderFile& file, const WaveForm& form) {
     return sound;
 }
 
-DeclaredSound AiffSound(HeaderFile& file) {
+/// The compression types of AIFF-C whose samples all take the same room.
+constexpr std::array kAifcFixedSizeTypes = {"NONE"sv, "sowt"sv, "twos"sv, "raw "sv, "in24"sv, "in32"sv,
+                                            "42ni"sv, "23ni"sv, "fl32"sv, "FL32"sv, "fl64"sv, "FL64"sv,
+                                            "ulaw"sv, "ULAW"sv, "alaw"sv, "ALAW"sv};
+
+DeclaredSound AiffSound(HeaderFile& file, bool isCompressible) {
     constexpr uint64_t kFirstChunk = 12;
     constexpr uint64_t kCommBytes = 18;
+    constexpr uint64_t kAifcCommBytes = 22;  ///< with the compression type
     constexpr uint64_t kSsndFieldBytes = 8;  ///< the offset of the sound and a block size, before it
     bool hasComm = false;
     std::optional<Fields> comm;
@@ -326,7 +333,8 @@ DeclaredSound AiffSound(HeaderFile& file) {
     WalkChunks(file, kAiffChunks, kFirstChunk, [&](const Chunk& chunk) {
         if (chunk.name == "COMM" && !hasComm) {
             hasComm = true;
-            comm = chunk.size >= kCommBytes ? ReadFields(file, chunk.start, 8, Order::Big) : std::nullopt;
+            const size_t bytes = chunk.size >= kAifcCommBytes && isCompressible ? kAifcCommBytes : 8;
+            comm = chunk.size >= kCommBytes ? ReadFields(file, chunk.start, bytes, Order::Big) : std::nullopt;
         } else if (chunk.name == "SSND" && !ssnd) {
             ssnd = chunk;
             ssndFields = ReadFields(file, chunk.start, kSsndFieldBytes, Order::Big);
@@ -342,6 +350,7 @@ DeclaredSound AiffSound(HeaderFile& file) {
     if (!comm) {
         return sound;
     }
+    sound.isFixedSize = !isCompressible || std::ranges::count(kAifcFixedSizeTypes, comm->Text(18, 4)) > 0;
     const uint64_t channels = comm->Number(0, 2);
     const uint64_t frames = comm->Number(2, 4);
     const uint64_t frameBytes = channels * ((comm->Number(6, 2) + 7) / 8);
@@ -390,6 +399,7 @@ DeclaredSound AuSound(HeaderFile& file, Order order) {
                   size > kMostSigned};
     sound.headerEnd = start;
     const auto encoding = std::ranges::find(kAuEncodings, header->Number(12, 4), &AuEncoding::code);
+    sound.isFixedSize = encoding != kAuEncodings.end();
     const uint64_t frameBytes =
         encoding != kAuEncodings.end() ? encoding->sampleBytes * header->Number(20, 4) : 0;
     if (frameBytes > 0 && !sound.size->isUnknown) {
@@ -425,6 +435,8 @@ DeclaredSound CafSound(HeaderFile& file) {
     });
     DeclaredSound sound;
     sound.isKnownContainer = true;
+    // A frame to a packet of a size of its own.
+    sound.isFixedSize = hasConstantPackets() && desc->Number(20, 4) == 1;
     if (data) {
         // All ones, -1, is the format's own word for unknown.
         sound.size = ChunkSize(kCafChunks, *data, data->size >= kUnmeasured);
@@ -461,7 +473,7 @@ DeclaredSound ReadSound(HeaderFile& file) {
     const std::string_view magic = start.Text(0, 4);
     const std::string_view kind = start.Text(8, 4);
     if (magic == "FORM" && (kind == "AIFF" || kind == "AIFC")) {
-        return AiffSound(file);
+        return AiffSound(file, kind == "AIFC");
     }
     if (magic == ".snd" || magic == "dns.") {
         return AuSound(file, magic == ".snd" ? Order::Big : Order::Little);

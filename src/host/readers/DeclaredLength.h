@@ -38,6 +38,9 @@ struct DeclaredSound {
     bool isKnownContainer = false;
     /// The end of what was read of the header, or the start of the sound where that lies further on.
     uint64_t headerEnd = 0;
+    /// The header tells of samples that all take the same room, uncompressed or of a fixed size, whose end a
+    /// decoder finds by reading on until the sound ends.
+    bool isFixedSize = false;
 };
 
 DeclaredSound ReadDeclaredSound(ByteInput& input);

@@ -268,14 +268,21 @@ SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(Re
     // comes before it is seen as long as anything may claim, where the library finds the end of the sound by
     // reading, so that the reading of a pipe can begin before the rest of it has come. Other kinds, and the
     // codecs that count their blocks by the length, see the input as long as it is: a file's size, or a
-    // pipe's that ends within the look-ahead.
+    // pipe's that ends within the look-ahead; a longer pipe, as long as its sound claims where the header
+    // tells it. Their chunks are never measured against a length that anything may claim: a damaged one
+    // would have the library set aside gigabytes for it.
     const auto length = [&input] { return input.IsPlainFile() ? input.Size() : PipeLength(input); };
-    if (!m_declared.isKnownContainer) {
+    const bool isPlain = m_declared.isKnownContainer && m_declared.isFixedSize;
+    if (!isPlain) {
         m_nLength = length();
     }
-    bool opened = OpenView();
+    const std::optional<DeclaredSound::SizeField> size = m_declared.size;
+    const bool isLongPipe = !isPlain && !m_nLength;
+    bool opened =
+        (isLongPipe && size && !size->isUnknown && size->end < kLongViewBytes && OpenView(size->end)) ||
+        OpenView();
     const SampleRoom* room = RoomOf(m_info.format);
-    if (m_declared.isKnownContainer && (!opened || !room || !room->IsFixed())) {
+    if (isPlain && (!opened || !room || !room->IsFixed())) {
         m_nLength = length();
         opened = m_nLength ? OpenView() : opened;
     }
@@ -288,20 +295,13 @@ SndfileDecoder::SndfileDecoder(ByteInput& input) : m_input(input), m_declared(Re
     // past its sound is not taken for a chunk to hold; where the walk of the header stopped before the sound,
     // as long as anything may claim. A header whose walk found neither is not tried again: the library could
     // lose its way in it for good.
-    if (const std::optional<DeclaredSound::SizeField> size = m_declared.size; !opened && m_nLength) {
+    if (!opened && m_nLength) {
         const bool claimsMore = size && size->end > *m_nLength && size->end < kLongViewBytes;
         if (claimsMore || (!size && m_declared.frames)) {
             const uint64_t claimed = claimsMore ? size->end : uint64_t{kLongViewBytes};
             opened = OpenView(claimed) && m_info.frames > 0 && m_info.frames < kMostClaimedFrames;
             m_bSeenAsLong = true;
         }
-    }
-    // Some containers' blocks the library counts by the length, which for a pipe whose end is unknown is as
-    // long as anything may claim; it counts them right where it sees the pipe as long as its sound claims.
-    if (const std::optional<DeclaredSound::SizeField> size = m_declared.size;
-        opened && !m_nLength && m_info.frames <= 0 && size && !size->isUnknown &&
-        size->end < kLongViewBytes) {
-        opened = OpenView(size->end) || OpenView();
     }
     if (!opened) {
         throw Unreadable(WhyNotOpened(error));
