@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/readers/MpegInfoFrame.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -30,19 +32,6 @@ Word MsbFirstCrc(std::span<const uint8_t> bytes) {
     Word crc = 0;
     for (const uint8_t byte : bytes) {
         crc = static_cast<Word>((crc << 8) ^ kTable[((crc >> kTopShift) ^ byte) & 0xFF]);
-    }
-    return crc;
-}
-
-/// The MP3 encoder tag's: polynomial 0x8005 taken least significant bit first, from 0.
-uint16_t LsbFirstCrc16(std::span<const uint8_t> bytes) {
-    constexpr uint16_t kReflectedPolynomial = 0xA001;
-    uint16_t crc = 0;
-    for (const uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ kReflectedPolynomial : crc >> 1;
-        }
     }
     return crc;
 }
@@ -288,7 +277,7 @@ void RepairMpegTag(std::span<uint8_t> bytes, std::vector<ChecksumField>& written
                      [](uint8_t c) { return c >= ' ' && c <= '~'; })) {
         return;
     }
-    PutBigEndian16(frame.subspan(checksumAt), LsbFirstCrc16(frame.first(checksumAt)));
+    PutBigEndian16(frame.subspan(checksumAt), EncoderTagCrc(frame.first(checksumAt)));
     written.push_back({frameAt + checksumAt, 2});
 }
 

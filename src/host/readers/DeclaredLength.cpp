@@ -216,10 +216,13 @@ std::optional<WaveFormat> ReadWaveFormat(HeaderFile& file, const Chunk& chunk, O
         return std::nullopt;
     }
     WaveFormat format{fields->Number(0, 2), fields->Number(12, 2)};
-    constexpr size_t kBlockCodedBytes = 20;
+    // The extension's size, then the frames of a block, in the extension's first two bytes.
+    constexpr size_t kExtensionSizeAt = 16;
+    constexpr size_t kFramesPerBlockAt = 18;
+    constexpr size_t kBlockCodedBytes = kFramesPerBlockAt + 2;
     if (std::ranges::count(kBlockCodedTags, format.tag) > 0 && chunk.size >= kBlockCodedBytes &&
-        fields->Number(16, 2) >= 2) {
-        format.framesPerBlock = fields->Number(18, 2);
+        fields->Number(kExtensionSizeAt, 2) >= 2) {
+        format.framesPerBlock = fields->Number(kFramesPerBlockAt, 2);
     }
     if (format.tag == kExtensible) {
         // The sub-format GUID is the tag's, after its first two bytes.
@@ -324,7 +327,8 @@ constexpr std::array kAifcFixedSizeTypes = {"NONE"sv, "sowt"sv, "twos"sv, "raw "
 DeclaredSound AiffSound(HeaderFile& file, bool isCompressible) {
     constexpr uint64_t kFirstChunk = 12;
     constexpr uint64_t kCommBytes = 18;
-    constexpr uint64_t kAifcCommBytes = 22;  ///< with the compression type
+    constexpr size_t kCompressionTypeAt = 18;
+    constexpr uint64_t kAifcCommBytes = kCompressionTypeAt + 4;
     constexpr uint64_t kSsndFieldBytes = 8;  ///< the offset of the sound and a block size, before it
     bool hasComm = false;
     std::optional<Fields> comm;
@@ -350,7 +354,8 @@ DeclaredSound AiffSound(HeaderFile& file, bool isCompressible) {
     if (!comm) {
         return sound;
     }
-    sound.isFixedSize = !isCompressible || std::ranges::count(kAifcFixedSizeTypes, comm->Text(18, 4)) > 0;
+    sound.isFixedSize =
+        !isCompressible || std::ranges::count(kAifcFixedSizeTypes, comm->Text(kCompressionTypeAt, 4)) > 0;
     const uint64_t channels = comm->Number(0, 2);
     const uint64_t frames = comm->Number(2, 4);
     const uint64_t frameBytes = channels * ((comm->Number(6, 2) + 7) / 8);
@@ -418,8 +423,10 @@ DeclaredSound CafSound(HeaderFile& file) {
     std::optional<uint64_t> validFrames;
     // Packets of one size are counted by the data's size; others only by a packet table, which may follow the
     // data.
+    constexpr size_t kBytesPerPacketAt = 16;
+    constexpr size_t kFramesPerPacketAt = 20;
     const auto hasConstantPackets = [&] {
-        return desc && desc->Number(16, 4) > 0 && desc->Number(20, 4) > 0;
+        return desc && desc->Number(kBytesPerPacketAt, 4) > 0 && desc->Number(kFramesPerPacketAt, 4) > 0;
     };
     WalkChunks(file, kCafChunks, kFirstChunk, [&](const Chunk& chunk) {
         if (chunk.name == "desc" && chunk.size >= kDescBytes) {
@@ -436,7 +443,7 @@ DeclaredSound CafSound(HeaderFile& file) {
     DeclaredSound sound;
     sound.isKnownContainer = true;
     // A frame to a packet of a size of its own.
-    sound.isFixedSize = hasConstantPackets() && desc->Number(20, 4) == 1;
+    sound.isFixedSize = hasConstantPackets() && desc->Number(kFramesPerPacketAt, 4) == 1;
     if (data) {
         // All ones, -1, is the format's own word for unknown.
         sound.size = ChunkSize(kCafChunks, *data, data->size >= kUnmeasured);
@@ -449,8 +456,8 @@ DeclaredSound CafSound(HeaderFile& file) {
     if (!hasConstantPackets() || !data || data->size < kEditCountBytes || sound.size->isUnknown) {
         return sound;
     }
-    const uint64_t packets = (data->size - kEditCountBytes) / desc->Number(16, 4);
-    const uint64_t packetFrames = desc->Number(20, 4);
+    const uint64_t packets = (data->size - kEditCountBytes) / desc->Number(kBytesPerPacketAt, 4);
+    const uint64_t packetFrames = desc->Number(kFramesPerPacketAt, 4);
     sound.frames = packets < kUnmeasured / packetFrames ? ToFrames(packets * packetFrames) : std::nullopt;
     return sound;
 }

@@ -32,19 +32,6 @@ uint32_t Word(std::span<const uint8_t> bytes) {
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-/// The CRC-16 that the encoder's tag holds: the polynomial 0x8005, its bits reflected, from 0.
-uint16_t Crc16(std::span<const uint8_t> bytes) {
-    constexpr uint16_t kReflectedPolynomial = 0xA001;
-    uint16_t crc = 0;
-    for (const uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? static_cast<uint16_t>(crc >> 1 ^ kReflectedPolynomial) : crc >> 1;
-        }
-    }
-    return crc;
-}
-
 }  // namespace
 
 std::optional<MpegInfoFrame> ReadInfoFrame(std::span<const uint8_t> frame, bool isMpeg1, bool isMono) {
@@ -83,6 +70,18 @@ std::optional<MpegInfoFrame> ReadInfoFrame(std::span<const uint8_t> frame, bool 
     const std::span gap = encoder.subspan(kGapAt);
     info.gap = {.delay = gap[0] << 4 | gap[1] >> 4, .padding = (gap[1] & 0x0F) << 8 | gap[2]};
     const uint16_t check = static_cast<uint16_t>(encoder[kCheckAt] << 8 | encoder[kCheckAt + 1]);
-    info.standsAlone = Crc16(frame.first(encoderAt + kCheckAt)) == check;
+    info.standsAlone = EncoderTagCrc(frame.first(encoderAt + kCheckAt)) == check;
     return info;
+}
+
+uint16_t EncoderTagCrc(std::span<const uint8_t> bytes) {
+    constexpr uint16_t kReflectedPolynomial = 0xA001;
+    uint16_t crc = 0;
+    for (const uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) != 0 ? static_cast<uint16_t>(crc >> 1 ^ kReflectedPolynomial) : crc >> 1;
+        }
+    }
+    return crc;
 }

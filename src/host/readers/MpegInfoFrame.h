@@ -24,3 +24,7 @@ struct MpegInfoFrame {
 /// Nothing where the whole frame `frame` holds no tag where encoders put one: right after the side
 /// information, whether or not the frame has a check.
 std::optional<MpegInfoFrame> ReadInfoFrame(std::span<const uint8_t> frame, bool isMpeg1, bool isMono);
+
+/// The check that an encoder's tag holds of the frame's bytes before it: CRC-16 of the polynomial 0x8005, its
+/// bits reflected, from 0.
+uint16_t EncoderTagCrc(std::span<const uint8_t> bytes);
